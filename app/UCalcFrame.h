@@ -1,0 +1,83 @@
+#pragma once
+
+// The frame that every calculator window and the guide share: the title strip, group boxes,
+// field labels, numeric fields and the Calculate button, their sizes and pixel fonts, and the
+// input check of the Calculate handlers. The windows state only their own names, texts and
+// places.
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+class QBoxLayout;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+class TNumberBox;
+
+namespace CalcFrame {
+
+// Gap around the docked strips of a window.
+inline constexpr int Margin = 3;
+inline constexpr int TitleBarHeight = 48;
+inline constexpr int TitleFontPx = 20;
+inline constexpr int GroupFontPx = 18;
+inline constexpr int LabelFontPx = 16;
+inline constexpr int ButtonFontPx = 24;
+inline constexpr int LabelHeight = 23;
+// Our pixel fonts are larger than those the window designs assumed: a field must hold its
+// widest value, "2147483648.00", without cutting it.
+inline constexpr int FieldWidth = 150;
+inline constexpr int FieldHeight = 30;
+// Least room between the end of a label's text and the field beside it.
+inline constexpr int LabelGap = 10;
+
+} // namespace CalcFrame
+
+// The vertical dock of a window (or of its scrolled content): strips follow each other with
+// the frame's margin on every side and between them.
+QVBoxLayout* MakeDock(QWidget* host);
+
+// The title strip "ToolBar1" along the top of a window.
+QFrame* MakeTitleBar(QWidget* parent);
+
+// The bold title on the left of the strip. A title wider than the strip wraps onto a second
+// line instead of being cut.
+QLabel* MakeTitleLabel(QFrame* bar, const QString& name, const QString& text,
+                       int fontPx = CalcFrame::TitleFontPx);
+
+// A group box of the given height whose children sit at fixed positions.
+QGroupBox* MakeGroupBox(QWidget* parent, const QString& name, const QString& caption, int height);
+
+// A field label at pos, at least `width` wide and never narrower than its text.
+QLabel* MakeFieldLabel(QWidget* box, const QString& name, const QString& text, QPoint pos,
+                       int width);
+
+// A numeric field at pos with the range [min, max]; the value starts at min clamped to 0.
+TNumberBox* MakeNumberField(QWidget* box, const QString& name, QPoint pos, double min = 0,
+                            double max = 100);
+
+// The results of a read-only field are reached by clicking, not by Tab.
+void MakeResultField(TNumberBox* field);
+
+// "Изчисли", taking the keyboard focus when pressed, so that the field being typed into
+// commits before the handler reads it.
+QPushButton* MakeCalculateButton(QWidget* parent);
+
+// Moves the fields of a window into one column: at x, or further right when a label's text
+// would otherwise run under the column.
+void AlignFieldColumn(const QList<QLabel*>& labels, const QList<TNumberBox*>& fields, int x);
+
+// Focuses the field, then shows the message. Returns false, the verdict of a failed check.
+bool RejectInput(TNumberBox* field, const QString& message);
+
+// The input check of the Calculate handlers: a value that is not above 0 (NaN included) moves
+// the focus to its field, shows the message and returns false.
+bool CheckPositive(TNumberBox* field, const QString& message);
+
+// As CheckPositive, for a value that the calculation takes as a float: a value too small to
+// survive the narrowing fails too, since the routine would otherwise divide by zero.
+bool CheckPositiveSingle(TNumberBox* field, const QString& message);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that acts as a link: it opens on a click, or on Enter or Space once it has the
+// keyboard focus (Tab reaches it).
+class TLinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TLinkLabel(QWidget* parent = nullptr);
+
+signals:
+    void Clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QHash>
+#include <QPixmap>
+#include <QString>
+
+class QListWidget;
+class QWidget;
+
+// Named menu icons, rendered once from the application's resources.
+class TImageList {
+public:
+    // Loads ":/icons/<name>.svg" for every name, rendered at size x size.
+    TImageList(const QStringList& names, int size);
+
+    bool Contains(const QString& name) const { return bitmaps_.contains(name); }
+    // The icon's bitmap for the given scale; a null pixmap when the list has no such name.
+    QPixmap Bitmap(const QString& name, qreal scale = 1.0) const;
+
+private:
+    QHash<QString, QPixmap> bitmaps_;
+    int size_;
+};
+
+// Roles under which AddMenuItem keeps the entry's extra data.
+namespace MenuRole {
+inline constexpr int TagString = 0x0100; // Qt::UserRole
+inline constexpr int Tag = TagString + 1;
+inline constexpr int Detail = TagString + 2;
+inline constexpr int Look = TagString + 3;
+} // namespace MenuRole
+
+// Appends one entry to a list box: its picture (or, when none is given, the image list's icon
+// of that name), text, detail text, look name, pixel font size, height, icon name and tag.
+void AddMenuItem(const TImageList& images, const QString& iconName, const QString& text,
+                 QListWidget* list, const QString& detail, const QString& lookName, int fontSize,
+                 int height, const QPixmap* picture, int tag);
+
+// A modal information box with the text and a single default "OK" button; returns when the
+// user has closed it.
+void ShowInfoMessage(const QString& text);

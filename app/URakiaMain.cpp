@@ -1,0 +1,364 @@
+#include "app/URakiaMain.h"
+
+#include "app/UAboutSettings.h"
+#include "app/UFadeImage.h"
+#include "app/ULinkLabel.h"
+#include "app/UMenuHelper.h"
+#include "windows/URakiaManual.h"
+#include "windows/URakiaMix.h"
+#include "windows/URakiaSpirtomer.h"
+#include "windows/UVelbomat.h"
+#include "windows/UVinoTurshiaCalc.h"
+
+#include <QDesktopServices>
+#include <QFocusEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+TFrmRakiaMain* FrmRakiaMain = nullptr;
+
+namespace {
+
+struct MenuEntry {
+    const char* icon;
+    const char* text;
+};
+
+// In menu order; LBMainMenuItemClick acts on the row index.
+constexpr MenuEntry MenuEntries[] = {
+    {"Rakia_Voda", "Разреждане на ракия"},
+    {"Rakia_Rakia", "Смесване на две ракии"},
+    {"spirtomer", "Температурна корекция"},
+    {"Vino", "Захарен градус на вино"},
+    {"Turshia", "Саламура за туршия"},
+    {"Rakia", "За разреждането"},
+    {"help", "Помощ"},
+    {"about", "Отностно"},
+};
+
+QFont BoldFont(int pixelSize) {
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    return font;
+}
+
+QLabel* MakeLabel(const QString& name, const QString& text, int pixelSize, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(BoldFont(pixelSize));
+    return label;
+}
+
+// The drawer button's glyph: three bars.
+QIcon DrawerIcon() {
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xe8, 0xec, 0xef), 3.5, Qt::SolidLine, Qt::RoundCap));
+    for (int y : {15, 24, 33})
+        painter.drawLine(12, y, 36, y);
+    return QIcon(pixmap);
+}
+
+// The pictures are black line art; on the dark theme they are drawn in a light tint.
+QImage Tinted(const QString& path, const QColor& colour) {
+    QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), colour);
+    return image;
+}
+
+QGraphicsDropShadowEffect* MakeShadow(const QString& name, qreal distance, QWidget* target) {
+    auto* shadow = new QGraphicsDropShadowEffect(target);
+    shadow->setObjectName(name);
+    const qreal offset = distance * std::sqrt(0.5); // direction 45°
+    shadow->setOffset(offset, offset);
+    shadow->setBlurRadius(8);
+    shadow->setColor(QColor(0, 0, 0, 153)); // opacity 0.6
+    target->setGraphicsEffect(shadow);
+    return shadow;
+}
+
+} // namespace
+
+TFrmRakiaMain::TFrmRakiaMain(QWidget* parent)
+    : TForm(QStringLiteral("FrmRakiaMain"), QStringLiteral("Велбомат"), QSize(478, 519), parent) {
+    QStringList iconNames;
+    for (const MenuEntry& entry : MenuEntries)
+        iconNames << QString::fromUtf8(entry.icon);
+    ImageList = std::make_unique<TImageList>(iconNames, 32);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(3, 3, 3, 3);
+    layout->setSpacing(3);
+    CreateTitleBar();
+    CreatePicture();
+    layout->addWidget(ToolBar1);
+    layout->addWidget(Image1, 1);
+    CreateMenu();
+    CreateAboutBox();
+    connect(this, &TForm::OnShow, this, &TFrmRakiaMain::FormShow);
+    BitmapAnimation1->Start();
+}
+
+TFrmRakiaMain::~TFrmRakiaMain() = default;
+
+void TFrmRakiaMain::CreateTitleBar() {
+    ToolBar1 = new QFrame(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(48);
+    auto* bar = new QHBoxLayout(ToolBar1);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(0);
+    Label5 = MakeLabel(QStringLiteral("Label5"), QStringLiteral(" Велбомат "), 20, ToolBar1);
+    Label5->setFixedSize(257, 48);
+    sbMenu = new QToolButton(ToolBar1);
+    sbMenu->setObjectName(QStringLiteral("sbMenu"));
+    sbMenu->setFixedSize(48, 48);
+    sbMenu->setIcon(DrawerIcon());
+    sbMenu->setIconSize(QSize(48, 48));
+    // Keeps the focus in the open menu, so that a second click on the button closes it
+    // instead of the menu closing itself on the press.
+    sbMenu->setFocusPolicy(Qt::NoFocus);
+    sbMenu->setToolTip(QStringLiteral("Меню"));
+    sbMenu->setAccessibleName(QStringLiteral("Меню"));
+    bar->addWidget(Label5);
+    bar->addStretch(1);
+    bar->addSpacing(10);
+    bar->addWidget(sbMenu);
+    connect(sbMenu, &QToolButton::clicked, this, &TFrmRakiaMain::sbMenuClick);
+}
+
+void TFrmRakiaMain::CreatePicture() {
+    Image1 = new TFadeImage(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    const QColor tint(0x9f, 0xe2, 0xbf);
+    Image1->SetPictures(Tinted(QStringLiteral(":/pictures/bottle_filled.png"), tint),
+                        Tinted(QStringLiteral(":/pictures/bottle_outline.png"), tint));
+    BitmapAnimation1 = new TBitmapAnimation(Image1, 10000, this);
+    BitmapAnimation1->setObjectName(QStringLiteral("BitmapAnimation1"));
+}
+
+void TFrmRakiaMain::CreateMenu() {
+    LBMainMenu = new QListWidget(this);
+    LBMainMenu->setObjectName(QStringLiteral("LBMainMenu"));
+    LBMainMenu->setAccessibleName(QStringLiteral("Меню"));
+    LBMainMenu->setFixedSize(202, 333);
+    LBMainMenu->setIconSize(QSize(32, 32));
+    LBMainMenu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LBMainMenu->setAttribute(Qt::WA_MacShowFocusRect, false);
+    LBMainMenu->installEventFilter(this);
+    LBMainMenu->hide();
+    ShadowEffect3 = MakeShadow(QStringLiteral("ShadowEffect3"), 3, LBMainMenu);
+    connect(LBMainMenu, &QListWidget::itemClicked, this, &TFrmRakiaMain::LBMainMenuItemClick);
+    PlaceMenu();
+}
+
+void TFrmRakiaMain::CreateAboutBox() {
+    DialogFon = new QWidget(this);
+    DialogFon->setObjectName(QStringLiteral("DialogFon"));
+    DialogFon->setAttribute(Qt::WA_StyledBackground);
+    DialogFon->hide();
+
+    DialogAbout = new QFrame(this);
+    DialogAbout->setObjectName(QStringLiteral("DialogAbout"));
+    DialogAbout->setGeometry(85, 178, 325, 210);
+    DialogAbout->hide();
+    ShadowEffect10 = MakeShadow(QStringLiteral("ShadowEffect10"), 1, DialogAbout);
+    auto* box = new QVBoxLayout(DialogAbout);
+    box->setContentsMargins(2, 2, 2, 0);
+    box->setSpacing(0);
+
+    ToolBar2 = new QFrame(DialogAbout);
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    ToolBar2->setFixedHeight(48);
+    LabelAbout = MakeLabel(QStringLiteral("LabelAbout"), QStringLiteral("Отностно"), 20, ToolBar2);
+    LabelAbout->setWordWrap(false);
+    auto* bar = new QHBoxLayout(ToolBar2);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addWidget(LabelAbout, 0, Qt::AlignCenter);
+
+    Layout5 = new QWidget(DialogAbout);
+    Layout5->setObjectName(QStringLiteral("Layout5"));
+    auto* rows = new QVBoxLayout(Layout5);
+    rows->setContentsMargins(0, 4, 0, 0);
+    rows->setSpacing(4);
+    LVersion =
+        MakeLabel(QStringLiteral("LVersion"),
+                  QStringLiteral("Version %1").arg(QStringLiteral(VELBOMAT_VERSION)), 16, Layout5);
+    LCopyright =
+        MakeLabel(QStringLiteral("LCopyright"), QString::fromUtf8(VELBOMAT_COPYRIGHT), 16, Layout5);
+    TextEmail = new TLinkLabel(Layout5);
+    TextEmail->setObjectName(QStringLiteral("TextEmail"));
+    TextEmail->setText(QStringLiteral("E-mail: ") + QString::fromUtf8(VELBOMAT_EMAIL));
+    TextEmail->setAccessibleName(TextEmail->text());
+    TextURL = new TLinkLabel(Layout5);
+    TextURL->setObjectName(QStringLiteral("TextURL"));
+    TextURL->setText(QString::fromUtf8(VELBOMAT_URL));
+    TextURL->setAccessibleName(TextURL->text());
+    const std::pair<QLabel*, int> rowHeights[] = {
+        {LVersion, 23}, {LCopyright, 23}, {TextEmail, 25}, {TextURL, 25}};
+    for (auto [label, height] : rowHeights) {
+        label->setFont(BoldFont(16));
+        label->setFixedHeight(height);
+        label->setAlignment(Qt::AlignCenter);
+        rows->addWidget(label);
+    }
+    rows->addStretch(1);
+    connect(TextEmail, &TLinkLabel::Clicked, this, &TFrmRakiaMain::TextEmailClick);
+    connect(TextURL, &TLinkLabel::Clicked, this, &TFrmRakiaMain::TextURLClick);
+
+    Layout4 = new QWidget(DialogAbout);
+    Layout4->setObjectName(QStringLiteral("Layout4"));
+    Layout4->setFixedHeight(47);
+    SpeedButton2 = new QToolButton(Layout4);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setText(QStringLiteral("OK"));
+    SpeedButton2->setFont(BoldFont(18));
+    SpeedButton2->setFixedSize(145, 40);
+    SpeedButton2->setFocusPolicy(Qt::TabFocus);
+    auto* buttonRow = new QHBoxLayout(Layout4);
+    buttonRow->setContentsMargins(0, 0, 0, 5);
+    buttonRow->addWidget(SpeedButton2, 0, Qt::AlignCenter);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TFrmRakiaMain::SpeedButton2Click);
+
+    box->addWidget(ToolBar2);
+    box->addWidget(Layout5, 1);
+    box->addWidget(Layout4);
+}
+
+void TFrmRakiaMain::PlaceMenu() {
+    LBMainMenu->move(width() - 6 - LBMainMenu->width(), 52);
+}
+
+void TFrmRakiaMain::resizeEvent(QResizeEvent* event) {
+    TForm::resizeEvent(event);
+    PlaceMenu();
+    DialogFon->setGeometry(rect());
+    if (aboutCentred_) {
+        QRect box = DialogAbout->geometry();
+        box.moveCenter(rect().center());
+        DialogAbout->move(box.topLeft());
+    }
+}
+
+void TFrmRakiaMain::FormShow() {
+    DialogAbout->hide();
+    LBMainMenu->hide();
+    // The window is shown once per run; the guard keeps the menu at eight entries even if a
+    // window manager hides and shows it again.
+    if (LBMainMenu->count() > 0)
+        return;
+    for (const MenuEntry& entry : MenuEntries)
+        AddMenuItem(*ImageList, QString::fromUtf8(entry.icon), QString::fromUtf8(entry.text),
+                    LBMainMenu, QString(), QString(), 12, 40, nullptr, 1);
+}
+
+void TFrmRakiaMain::sbMenuClick() {
+    LBMainMenu->setCurrentRow(-1);
+    LBMainMenu->clearSelection();
+    LBMainMenu->setVisible(!LBMainMenu->isVisible());
+    if (LBMainMenu->isVisible()) {
+        LBMainMenu->raise();
+        LBMainMenu->setFocus(Qt::PopupFocusReason);
+    }
+}
+
+void TFrmRakiaMain::LBMainMenuExit() {
+    LBMainMenu->hide();
+}
+
+void TFrmRakiaMain::LBMainMenuItemClick(QListWidgetItem* item) {
+    LBMainMenu->hide();
+    switch (item ? LBMainMenu->row(item) : -1) {
+    case 0:
+        FrmVelbomat->Show();
+        break;
+    case 1:
+        FrmRakiaMix->Show();
+        break;
+    case 2:
+        FrmRakiaSpirtomer->Show();
+        break;
+    case 3:
+        FrmVinoTurshiaCalc->SetMode(1);
+        FrmVinoTurshiaCalc->Show();
+        break;
+    case 4:
+        FrmVinoTurshiaCalc->SetMode(2);
+        FrmVinoTurshiaCalc->Show();
+        break;
+    case 5:
+        FrmRakiaManual->Show();
+        break;
+    case 7:
+        OpenAbout();
+        break;
+    default: // "Помощ" only closes the menu.
+        break;
+    }
+}
+
+void TFrmRakiaMain::OpenAbout() {
+    DialogFon->setGeometry(rect());
+    DialogFon->show();
+    DialogFon->raise();
+    aboutCentred_ = true;
+    QRect box = DialogAbout->geometry();
+    box.moveCenter(rect().center());
+    DialogAbout->move(box.topLeft());
+    DialogAbout->setVisible(!DialogAbout->isVisible());
+    DialogAbout->raise();
+    if (DialogAbout->isVisible())
+        SpeedButton2->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmRakiaMain::SpeedButton2Click() {
+    DialogFon->hide();
+    DialogAbout->hide();
+}
+
+QString TFrmRakiaMain::MailLink() {
+    return QStringLiteral("MailTo:%1?subject=Question about Velbomat")
+        .arg(QString::fromUtf8(VELBOMAT_EMAIL));
+}
+
+void TFrmRakiaMain::TextEmailClick() {
+    // Opening may fail (no mail program); there is nothing useful to tell the user then.
+    QDesktopServices::openUrl(QUrl(MailLink()));
+}
+
+void TFrmRakiaMain::TextURLClick() {
+    QDesktopServices::openUrl(QUrl(QString::fromUtf8(VELBOMAT_URL)));
+}
+
+bool TFrmRakiaMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LBMainMenu) {
+        if (event->type() == QEvent::FocusOut) {
+            LBMainMenuExit();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                LBMainMenuItemClick(LBMainMenu->currentItem());
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                LBMainMenuExit();
+                return true;
+            }
+        }
+    }
+    return TForm::eventFilter(watched, event);
+}

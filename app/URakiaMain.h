@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/UForm.h"
+
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QToolButton;
+class QWidget;
+class QGraphicsDropShadowEffect;
+class TBitmapAnimation;
+class TFadeImage;
+class TImageList;
+class TLinkLabel;
+
+// The main window: a title strip with the menu button, the drop-down menu that opens every
+// other window, the cross-fading picture and the About box.
+class TFrmRakiaMain : public TForm {
+    Q_OBJECT
+public:
+    explicit TFrmRakiaMain(QWidget* parent = nullptr);
+    ~TFrmRakiaMain() override;
+
+    std::unique_ptr<TImageList> ImageList;
+    QFrame* ToolBar1;
+    QLabel* Label5;
+    QToolButton* sbMenu;
+    QListWidget* LBMainMenu;
+    QGraphicsDropShadowEffect* ShadowEffect3;
+    QFrame* DialogAbout;
+    QFrame* ToolBar2;
+    QLabel* LabelAbout;
+    QWidget* Layout4;
+    QToolButton* SpeedButton2;
+    QGraphicsDropShadowEffect* ShadowEffect10;
+    QWidget* Layout5;
+    QLabel* LVersion;
+    QLabel* LCopyright;
+    TLinkLabel* TextEmail;
+    TLinkLabel* TextURL;
+    QWidget* DialogFon;
+    TFadeImage* Image1;
+    TBitmapAnimation* BitmapAnimation1;
+
+    // The mail link that the e-mail line opens.
+    static QString MailLink();
+
+public slots:
+    void FormShow();
+    void sbMenuClick();
+    void LBMainMenuExit();
+    void LBMainMenuItemClick(QListWidgetItem* item);
+    void TextEmailClick();
+    void TextURLClick();
+    void SpeedButton2Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateTitleBar();
+    void CreateMenu();
+    void CreateAboutBox();
+    void CreatePicture();
+    void PlaceMenu();
+    void OpenAbout();
+
+    bool aboutCentred_ = false;
+};
+
+extern TFrmRakiaMain* FrmRakiaMain;

@@ -1,0 +1,90 @@
+#pragma once
+
+// Shared pieces of the widget tests: the locale under test, typing into fields as a person
+// would, and reading and closing the modal message boxes that a click opens.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace GuiTest {
+
+// The locale named by VELBOMAT_TEST_LOCALE (set per run by CTest), bg_BG when unset.
+inline QLocale TestLocale() {
+    const QByteArray name = qgetenv("VELBOMAT_TEST_LOCALE");
+    return QLocale(name.isEmpty() ? QStringLiteral("bg_BG") : QString::fromLatin1(name));
+}
+
+inline void UseTestLocale() {
+    QLocale::setDefault(TestLocale());
+}
+
+// "12.5" written with the decimal separator of the locale under test.
+inline QString Localised(QString text) {
+    return text.replace(QLatin1Char('.'), TestLocale().decimalPoint());
+}
+
+// Clicks into the field, selects what it shows and types the text key by key.
+inline void TypeInto(QLineEdit* field, const QString& text) {
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    else
+        QTest::keyClicks(field, text);
+}
+
+// Watches for modal message boxes while a test acts. Each box that appears is recorded (its
+// text, and the widget that had the focus when it opened) and closed by clicking its button,
+// as a person would.
+class MessageWatcher : public QObject {
+public:
+    struct Seen {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QPointer<QWidget> focus;
+        int buttonCount = 0;
+        QString buttonText;
+    };
+
+    MessageWatcher() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+        timer_.start();
+    }
+
+    const QList<Seen>& Boxes() const { return boxes_; }
+    void Clear() { boxes_.clear(); }
+
+private:
+    void Poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == last_)
+            return;
+        last_ = box;
+        QList<QAbstractButton*> buttons = box->buttons();
+        // The box takes the focus once shown; the widget focused before it opened is still its
+        // parent window's focus widget.
+        QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+        Seen seen{box->windowTitle(),  box->text(),
+                  box->icon(),         owner ? owner->focusWidget() : nullptr,
+                  int(buttons.size()), buttons.isEmpty() ? QString() : buttons.first()->text()};
+        boxes_.append(seen);
+        if (QAbstractButton* ok = box->defaultButton() ? box->defaultButton() : buttons.value(0))
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            box->reject();
+    }
+
+    QTimer timer_;
+    QPointer<QMessageBox> last_;
+    QList<Seen> boxes_;
+};
+
+} // namespace GuiTest

@@ -1,0 +1,308 @@
+#include "GuiTestSupport.h"
+
+#include "app/UNumberBox.h"
+
+#include <QClipboard>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <limits>
+
+using GuiTest::Localised;
+
+class NumberBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void typingCommitsOnFocusLoss_data();
+    void typingCommitsOnFocusLoss();
+    void enterCommitsAndEscapeReverts();
+    void keepsFullPrecisionUntilEdited();
+    void stepsWithArrowsAndWheel_data();
+    void stepsWithArrowsAndWheel();
+    void readOnlyFieldIgnoresTheUser();
+    void pasteKeepsOnlyNumberCharacters();
+    void settingTheValueClampsAndRefusesNaN();
+    void rangeChangeClampsTheValue();
+
+    void commitRules_data();
+    void commitRules();
+    void formatRoundsTiesToEven_data();
+    void formatRoundsTiesToEven();
+
+private:
+    QWidget window_;
+    TNumberBox* field_ = nullptr;
+    TNumberBox* other_ = nullptr;
+};
+
+void NumberBoxTest::initTestCase() {
+    GuiTest::UseTestLocale();
+    auto* layout = new QVBoxLayout(&window_);
+    field_ = new TNumberBox(&window_);
+    other_ = new TNumberBox(&window_);
+    layout->addWidget(field_);
+    layout->addWidget(other_);
+    window_.show();
+    window_.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window_));
+}
+
+void NumberBoxTest::init() {
+    field_->setReadOnly(false);
+    field_->SetRange(0, 100);
+    field_->SetValue(0);
+    other_->setFocus();
+}
+
+void NumberBoxTest::typingCommitsOnFocusLoss_data() {
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<double>("old");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+
+    const bool commaGroups = GuiTest::TestLocale().groupSeparator() == QLatin1String(",");
+    QTest::newRow("whole number") << 0.0 << 100.0 << 0.0 << "42" << 42.0 << "42.00";
+    QTest::newRow("point as decimal") << 0.0 << 100.0 << 0.0 << "12.5" << 12.5 << "12.50";
+    QTest::newRow("comma: decimal, or group separator removed")
+        << 0.0 << 1000.0 << 0.0 << "12,5" << (commaGroups ? 125.0 : 12.5)
+        << (commaGroups ? "125.00" : "12.50");
+    QTest::newRow("emptied field takes Min") << 10.0 << 44.0 << 20.0 << "" << 10.0 << "10.00";
+    QTest::newRow("negative clamps to Min") << 0.0 << 100.0 << 3.0 << "-5" << 0.0 << "0.00";
+    QTest::newRow("above Max clamps") << 0.0 << 100.0 << 3.0 << "150" << 100.0 << "100.00";
+    QTest::newRow("unreadable keeps the old value")
+        << 0.0 << 100.0 << 7.0 << "1.2.3" << 7.0 << "7.00";
+    QTest::newRow("lone sign keeps the old value") << 0.0 << 100.0 << 7.0 << "-" << 7.0 << "7.00";
+    QTest::newRow("letters are dropped while typing")
+        << 0.0 << 100.0 << 0.0 << "1x2 l" << 12.0 << "12.00";
+    QTest::newRow("leading plus") << 0.0 << 100.0 << 0.0 << "+5" << 5.0 << "5.00";
+    QTest::newRow("no leading digit") << 0.0 << 100.0 << 0.0 << ".5" << 0.5 << "0.50";
+    QTest::newRow("exact tie shows the even neighbour")
+        << 0.0 << 100.0 << 0.0 << "0.125" << 0.125 << "0.12";
+    QTest::newRow("exact tie rounds up to even")
+        << 0.0 << 100.0 << 0.0 << "0.375" << 0.375 << "0.38";
+    QTest::newRow("tiny negative never shows -0.00")
+        << -10.0 << 10.0 << 1.0 << "-0.001" << -0.001 << "0.00";
+    QTest::newRow("negative shows a minus") << -10.0 << 10.0 << 1.0 << "-2.5" << -2.5 << "-2.50";
+    QTest::newRow("large range has no group separators")
+        << 0.0 << 2147483648.0 << 0.0 << "3000000000" << 2147483648.0 << "2147483648.00";
+}
+
+void NumberBoxTest::typingCommitsOnFocusLoss() {
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(double, old);
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+
+    field_->SetRange(min, max);
+    field_->SetValue(old);
+    GuiTest::TypeInto(field_, typed);
+    QCOMPARE(field_->Value(), old); // still only text
+    QTest::mouseClick(other_, Qt::LeftButton);
+    QCOMPARE(field_->Value(), value);
+    QCOMPARE(field_->text(), Localised(shown));
+}
+
+void NumberBoxTest::enterCommitsAndEscapeReverts() {
+    field_->SetValue(7);
+    GuiTest::TypeInto(field_, Localised("8.5"));
+    QTest::keyClick(field_, Qt::Key_Escape);
+    QCOMPARE(field_->text(), Localised("7.00"));
+    QCOMPARE(field_->selectedText(), field_->text());
+    QCOMPARE(field_->Value(), 7.0);
+
+    GuiTest::TypeInto(field_, Localised("8.5"));
+    QTest::keyClick(field_, Qt::Key_Return);
+    QCOMPARE(field_->Value(), 8.5);
+    QCOMPARE(field_->text(), Localised("8.50"));
+    QVERIFY(field_->hasFocus());
+}
+
+void NumberBoxTest::keepsFullPrecisionUntilEdited() {
+    GuiTest::TypeInto(field_, Localised("1.23456"));
+    QTest::keyClick(field_, Qt::Key_Enter);
+    QCOMPARE(field_->text(), Localised("1.23"));
+    // Passing through the field without editing must not cut the value to what is shown.
+    QTest::mouseClick(other_, Qt::LeftButton);
+    QTest::mouseClick(field_, Qt::LeftButton);
+    QTest::mouseClick(other_, Qt::LeftButton);
+    QCOMPARE(field_->Value(), 1.23456);
+}
+
+void NumberBoxTest::stepsWithArrowsAndWheel_data() {
+    QTest::addColumn<double>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("wheelNotches");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("up") << 5.5 << int(Qt::Key_Up) << 0 << 6.5;
+    QTest::newRow("down") << 5.5 << int(Qt::Key_Down) << 0 << 4.5;
+    QTest::newRow("up clamps at Max") << 99.5 << int(Qt::Key_Up) << 0 << 100.0;
+    QTest::newRow("down clamps at Min") << 0.5 << int(Qt::Key_Down) << 0 << 0.0;
+    QTest::newRow("wheel up") << 5.0 << 0 << 1 << 6.0;
+    QTest::newRow("wheel down clamps") << 0.25 << 0 << -1 << 0.0;
+}
+
+void NumberBoxTest::stepsWithArrowsAndWheel() {
+    QFETCH(double, start);
+    QFETCH(int, key);
+    QFETCH(int, wheelNotches);
+    QFETCH(double, value);
+
+    field_->SetValue(start);
+    QTest::mouseClick(field_, Qt::LeftButton);
+    if (key != 0) {
+        QTest::keyClick(field_, Qt::Key(key));
+    } else {
+        const QPoint at = field_->rect().center();
+        QWheelEvent wheel(at, field_->mapToGlobal(at), QPoint(),
+                          QPoint(0, wheelNotches * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(field_, &wheel);
+    }
+    QCOMPARE(field_->Value(), value);
+    QCOMPARE(field_->text(), NumberText::Format(value, GuiTest::TestLocale()));
+}
+
+void NumberBoxTest::readOnlyFieldIgnoresTheUser() {
+    field_->SetValue(5);
+    field_->setReadOnly(true);
+    QTest::mouseClick(field_, Qt::LeftButton);
+    QTest::keyClicks(field_, "9");
+    QTest::keyClick(field_, Qt::Key_Up);
+    const QPoint at = field_->rect().center();
+    QWheelEvent wheel(at, field_->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(field_, &wheel);
+    QTest::mouseClick(other_, Qt::LeftButton);
+    QCOMPARE(field_->Value(), 5.0);
+    QCOMPARE(field_->text(), Localised("5.00"));
+    field_->SetValue(150); // code still writes results into it, clamped
+    QCOMPARE(field_->Value(), 100.0);
+}
+
+void NumberBoxTest::pasteKeepsOnlyNumberCharacters() {
+    QGuiApplication::clipboard()->setText(Localised("about 12.5 litres"));
+    QTest::mouseClick(field_, Qt::LeftButton);
+    QTest::keyClick(field_, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field_, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field_->text(), Localised("12.5"));
+    QTest::keyClick(field_, Qt::Key_Return);
+    QCOMPARE(field_->Value(), 12.5);
+}
+
+void NumberBoxTest::settingTheValueClampsAndRefusesNaN() {
+    field_->SetValue(42);
+    field_->SetValue(std::numeric_limits<double>::quiet_NaN());
+    QCOMPARE(field_->Value(), 42.0);
+    field_->SetValue(-std::numeric_limits<double>::infinity());
+    QCOMPARE(field_->Value(), 0.0);
+    field_->SetValue(std::numeric_limits<double>::infinity());
+    QCOMPARE(field_->Value(), 100.0);
+    field_->SetValue(-0.0);
+    QCOMPARE(field_->text(), Localised("0.00"));
+}
+
+void NumberBoxTest::rangeChangeClampsTheValue() {
+    field_->SetValue(50);
+    field_->SetRange(10, 44);
+    QCOMPARE(field_->Value(), 44.0);
+    field_->SetMin(45);
+    QCOMPARE(field_->Min(), 45.0);
+    QCOMPARE(field_->Value(), 45.0);
+}
+
+// The pure text -> value rule, for locales with different separators.
+void NumberBoxTest::commitRules_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("old");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("bg comma") << "bg_BG"
+                              << "12,5" << 1.0 << 12.5;
+    QTest::newRow("bg point") << "bg_BG"
+                              << "12.5" << 1.0 << 12.5;
+    QTest::newRow("bg group separator removed")
+        << "bg_BG" << QString("1") + QChar(0x00A0) + "000" << 1.0 << 1000.0;
+    QTest::newRow("en comma is a group separator") << "en_US"
+                                                   << "12,5" << 1.0 << 125.0;
+    QTest::newRow("de point is a group separator") << "de_DE"
+                                                   << "12.5" << 1.0 << 125.0;
+    QTest::newRow("de comma") << "de_DE"
+                              << "12,5" << 1.0 << 12.5;
+    QTest::newRow("blanks trimmed") << "en_US"
+                                    << "  7.5 " << 1.0 << 7.5;
+    QTest::newRow("blank is Min") << "en_US"
+                                  << "   " << 50.0 << 0.0;
+    QTest::newRow("two points") << "en_US"
+                                << "1.2.3" << 7.0 << 7.0;
+    QTest::newRow("sign inside") << "en_US"
+                                 << "1-2" << 7.0 << 7.0;
+    QTest::newRow("two signs") << "en_US"
+                               << "+-2" << 7.0 << 7.0;
+    QTest::newRow("exponent is not typeable") << "en_US"
+                                              << "1e2" << 7.0 << 7.0;
+    QTest::newRow("infinity word") << "en_US"
+                                   << "inf" << 7.0 << 7.0;
+    QTest::newRow("nan word") << "en_US"
+                              << "nan" << 7.0 << 7.0;
+    QTest::newRow("trailing point") << "en_US"
+                                    << "5." << 7.0 << 5.0;
+    QTest::newRow("beyond double range clamps")
+        << "en_US" << QString(400, QChar('9')) << 7.0 << 100.0;
+    QTest::newRow("beyond double range negative") << "en_US"
+                                                  << "-" + QString(400, QChar('9')) << 7.0 << 0.0;
+    QTest::newRow("shown text keeps the precise value") << "en_US"
+                                                        << "1.23" << 1.2345 << 1.2345;
+}
+
+void NumberBoxTest::commitRules() {
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(double, old);
+    QFETCH(double, value);
+    QCOMPARE(NumberText::Commit(text, QLocale(locale), old, 0, 100), value);
+}
+
+void NumberBoxTest::formatRoundsTiesToEven_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("en");
+    QTest::addColumn<QString>("bg");
+
+    QTest::newRow("0.125") << 0.125 << "0.12"
+                           << "0,12";
+    QTest::newRow("0.375") << 0.375 << "0.38"
+                           << "0,38";
+    QTest::newRow("2.5 hundredths below a tie") << 2.675 << "2.67"
+                                                << "2,67";
+    QTest::newRow("single 1.4") << double(1.4f) << "1.40"
+                                << "1,40";
+    QTest::newRow("-0.004") << -0.004 << "0.00"
+                            << "0,00";
+    QTest::newRow("-0.0") << -0.0 << "0.00"
+                          << "0,00";
+    QTest::newRow("-8.29") << -8.29 << "-8.29"
+                           << "-8,29";
+    QTest::newRow("2^31") << 2147483648.0 << "2147483648.00"
+                          << "2147483648,00";
+}
+
+void NumberBoxTest::formatRoundsTiesToEven() {
+    QFETCH(double, value);
+    QFETCH(QString, en);
+    QFETCH(QString, bg);
+    QCOMPARE(NumberText::Format(value, QLocale(QStringLiteral("en_US"))), en);
+    QCOMPARE(NumberText::Format(value, QLocale(QStringLiteral("bg_BG"))), bg);
+}
+
+QTEST_MAIN(NumberBoxTest)
+#include "NumberBoxTest.moc"
