@@ -16,6 +16,7 @@ class NumberBoxTest : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
 
     void typingCommitsOnFocusLoss_data();
@@ -35,21 +36,27 @@ private slots:
     void formatRoundsTiesToEven();
 
 private:
-    QWidget window_;
+    QWidget* window_ = nullptr;
     TNumberBox* field_ = nullptr;
     TNumberBox* other_ = nullptr;
 };
 
+void NumberBoxTest::cleanupTestCase() {
+    delete window_;
+}
+
 void NumberBoxTest::initTestCase() {
     GuiTest::UseTestLocale();
-    auto* layout = new QVBoxLayout(&window_);
-    field_ = new TNumberBox(&window_);
-    other_ = new TNumberBox(&window_);
+    // Widgets take the default locale when they are created.
+    window_ = new QWidget();
+    auto* layout = new QVBoxLayout(window_);
+    field_ = new TNumberBox(window_);
+    other_ = new TNumberBox(window_);
     layout->addWidget(field_);
     layout->addWidget(other_);
-    window_.show();
-    window_.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window_));
+    window_->show();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
 }
 
 void NumberBoxTest::init() {
@@ -258,7 +265,7 @@ void NumberBoxTest::commitRules_data() {
     QTest::newRow("trailing point") << "en_US"
                                     << "5." << 7.0 << 5.0;
     QTest::newRow("beyond double range clamps")
-        << "en_US" << QString(400, QChar('9')) << 7.0 << 100.0;
+        << "en_US" << QString(400, QChar('9')) << 7.0 << 1e6;
     QTest::newRow("beyond double range negative") << "en_US"
                                                   << "-" + QString(400, QChar('9')) << 7.0 << 0.0;
     QTest::newRow("shown text keeps the precise value") << "en_US"
@@ -270,7 +277,7 @@ void NumberBoxTest::commitRules() {
     QFETCH(QString, text);
     QFETCH(double, old);
     QFETCH(double, value);
-    QCOMPARE(NumberText::Commit(text, QLocale(locale), old, 0, 100), value);
+    QCOMPARE(NumberText::Commit(text, QLocale(locale), old, 0, 1e6), value);
 }
 
 void NumberBoxTest::formatRoundsTiesToEven_data() {
