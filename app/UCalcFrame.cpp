@@ -59,6 +59,10 @@ QGroupBox* MakeGroupBox(QWidget* parent, const QString& name, const QString& cap
     box->setFixedHeight(height);
     box->setFocusPolicy(Qt::NoFocus);
     SetPixelFont(box, CalcFrame::GroupFontPx);
+    // The style leaves room above the frame for the caption; without one, the first row of the
+    // box would sit on the frame's top edge.
+    if (caption.isEmpty())
+        box->setStyleSheet(QStringLiteral("QGroupBox { margin-top: 0; }"));
     return box;
 }
 
@@ -73,12 +77,13 @@ QLabel* MakeFieldLabel(QWidget* box, const QString& name, const QString& text, Q
     return label;
 }
 
-TNumberBox* MakeNumberField(QWidget* box, const QString& name, QPoint pos, double min, double max) {
+TNumberBox* MakeNumberField(QWidget* box, const QString& name, QPoint pos, double min, double max,
+                            int width) {
     auto* field = new TNumberBox(box);
     field->setObjectName(name);
     SetPixelFont(field, CalcFrame::LabelFontPx);
     field->SetRange(min, max);
-    field->setGeometry(pos.x(), pos.y(), CalcFrame::FieldWidth, CalcFrame::FieldHeight);
+    field->setGeometry(pos.x(), pos.y(), width, CalcFrame::FieldHeight);
     return field;
 }
 

@@ -29,11 +29,11 @@ inline constexpr int LabelFontPx = 16;
 inline constexpr int ButtonFontPx = 24;
 inline constexpr int LabelHeight = 23;
 // Our pixel fonts are larger than those the window designs assumed: a field must hold its
-// widest value, "2147483648.00", without cutting it.
-inline constexpr int FieldWidth = 150;
+// widest value, "2147483648.00" (in bold when it is a result), without cutting it.
+inline constexpr int FieldWidth = 170;
 inline constexpr int FieldHeight = 30;
 // Least room between the end of a label's text and the field beside it.
-inline constexpr int LabelGap = 10;
+inline constexpr int LabelGap = 8;
 
 } // namespace CalcFrame
 
@@ -56,11 +56,11 @@ QGroupBox* MakeGroupBox(QWidget* parent, const QString& name, const QString& cap
 QLabel* MakeFieldLabel(QWidget* box, const QString& name, const QString& text, QPoint pos,
                        int width);
 
-// A numeric field at pos with the range [min, max]; the value starts at min clamped to 0.
+// A numeric field at pos with the range [min, max]; its value starts at 0 held in the range.
 TNumberBox* MakeNumberField(QWidget* box, const QString& name, QPoint pos, double min = 0,
-                            double max = 100);
+                            double max = 100, int width = CalcFrame::FieldWidth);
 
-// The results of a read-only field are reached by clicking, not by Tab.
+// Makes the field a result: read-only, and reached by clicking rather than by Tab.
 void MakeResultField(TNumberBox* field);
 
 // "Изчисли", taking the keyboard focus when pressed, so that the field being typed into

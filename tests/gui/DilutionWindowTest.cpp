@@ -1,0 +1,184 @@
+// The dilution window, driven through its real fields and button.
+
+#include "CalcWindowTestSupport.h"
+
+#include "windows/UVelbomat.h"
+
+#include <QtTest>
+
+using namespace CalcWindowTest;
+
+namespace {
+const QString NoStrength = QStringLiteral("Въведете алкохолен градус на изварената ракия.");
+const QString NoVolume = QStringLiteral("Въведете количество в литри на изварената ракия.");
+const QString NoTarget = QStringLiteral("Въведете желан алкохолен градус на разредената ракия.");
+
+// A positive number that a float cannot hold: it narrows to 0.
+const QString VanishingInFloat =
+    QStringLiteral("0.") + QString(49, QLatin1Char('0')) + QStringLiteral("1");
+} // namespace
+
+class DilutionWindowTest : public QObject {
+    Q_OBJECT
+
+    TFrmVelbomat* window = nullptr;
+
+    void Calculate(const QString& strength, const QString& volume, const QString& target) {
+        TypeAll(
+            {{window->IZAlkGrad, strength}, {window->IzKol, volume}, {window->JelAlkGrad, target}});
+        const Boxes boxes = ClickCalculate(window);
+        QVERIFY2(boxes.isEmpty(), boxes.isEmpty() ? "" : qPrintable(boxes.first().text));
+    }
+
+private slots:
+    void initTestCase() {
+        CreateWindows();
+        window = FrmVelbomat;
+        QVERIFY(window);
+        QVERIFY(ShowWindow(window));
+    }
+
+    void opensEmptyAndAsksForTheStrengthFirst() {
+        QCOMPARE(window->windowTitle(), QStringLiteral("Разреждане на ракия"));
+        QCOMPARE(window->Label5->text(), QStringLiteral("  Разреждане на ракия"));
+        QCOMPARE(window->focusWidget(), window->IZAlkGrad);
+        for (TNumberBox* field :
+             {window->IZAlkGrad, window->IzKol, window->JelAlkGrad, window->KolVod})
+            QCOMPARE(field->Value(), 0.0);
+        const QString result = window->KolVod->text();
+
+        VerifyRejected(ClickCalculate(window), NoStrength, window->IZAlkGrad);
+        QCOMPARE(window->KolVod->text(), result);
+    }
+
+    void fitsItsTexts() { VerifyEverythingFits(window); }
+
+    void tabsThroughTheInputsToTheButton() {
+        VerifyTabCycle(window,
+                       {window->IZAlkGrad, window->IzKol, window->JelAlkGrad, window->Button1});
+    }
+
+    void rejectsTheFirstMissingInput_data() {
+        QTest::addColumn<QString>("strength");
+        QTest::addColumn<QString>("volume");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("field");
+
+        QTest::newRow("strength emptied") << ""
+                                          << "10"
+                                          << "40" << NoStrength << "IZAlkGrad";
+        QTest::newRow("negative strength") << "-5"
+                                           << "10"
+                                           << "40" << NoStrength << "IZAlkGrad";
+        QTest::newRow("every input zero") << "0"
+                                          << "0"
+                                          << "0" << NoStrength << "IZAlkGrad";
+        QTest::newRow("volume zero") << "60"
+                                     << "0"
+                                     << "40" << NoVolume << "IzKol";
+        QTest::newRow("volume and target zero") << "60"
+                                                << "0"
+                                                << "0" << NoVolume << "IzKol";
+        QTest::newRow("negative volume") << "60"
+                                         << "-10"
+                                         << "40" << NoVolume << "IzKol";
+        QTest::newRow("target zero") << "60"
+                                     << "10"
+                                     << "0" << NoTarget << "JelAlkGrad";
+        QTest::newRow("target vanishes as a float")
+            << "60"
+            << "10" << VanishingInFloat << NoTarget << "JelAlkGrad";
+    }
+
+    void rejectsTheFirstMissingInput() {
+        QFETCH(QString, strength);
+        QFETCH(QString, volume);
+        QFETCH(QString, target);
+        QFETCH(QString, message);
+        QFETCH(QString, field);
+
+        Calculate(QStringLiteral("60"), QStringLiteral("10"), QStringLiteral("40"));
+        QCOMPARE(window->KolVod->text(), GuiTest::Localised(QStringLiteral("5.00")));
+
+        TypeAll(
+            {{window->IZAlkGrad, strength}, {window->IzKol, volume}, {window->JelAlkGrad, target}});
+        QTest::keyClick(window->JelAlkGrad, Qt::Key_Return);
+        const QStringList before = FieldTexts(window);
+
+        VerifyRejected(ClickCalculate(window), message, window->findChild<QWidget*>(field));
+        QCOMPARE(FieldTexts(window), before);
+    }
+
+    void computesTheWater_data() {
+        QTest::addColumn<QString>("strength");
+        QTest::addColumn<QString>("volume");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("water");
+
+        QTest::newRow("60 % to 40 %") << "60"
+                                      << "10"
+                                      << "40"
+                                      << "5.00";
+        QTest::newRow("45 % to 40 %") << "45"
+                                      << "20"
+                                      << "40"
+                                      << "2.50";
+        QTest::newRow("55 % to 42 %") << "55"
+                                      << "25"
+                                      << "42"
+                                      << "7.74";
+        QTest::newRow("96 % to 40 %") << "96"
+                                      << "1"
+                                      << "40"
+                                      << "1.40";
+        QTest::newRow("fractional strength") << "42.5"
+                                             << "7"
+                                             << "40"
+                                             << "0.44";
+        QTest::newRow("equal strengths") << "40"
+                                         << "10"
+                                         << "40"
+                                         << "0.00";
+        QTest::newRow("target above strength shows 0") << "40"
+                                                       << "10"
+                                                       << "45"
+                                                       << "0.00";
+        QTest::newRow("strength above 100 held at 100") << "150"
+                                                        << "10"
+                                                        << "40"
+                                                        << "15.00";
+        QTest::newRow("water beyond the field") << "100"
+                                                << "2147483648"
+                                                << "1"
+                                                << "2147483648.00";
+        QTest::newRow("water beyond a float")
+            << "100"
+            << "2147483648" << QStringLiteral("0.") + QString(29, QLatin1Char('0')) + "1"
+            << "2147483648.00";
+    }
+
+    void computesTheWater() {
+        QFETCH(QString, strength);
+        QFETCH(QString, volume);
+        QFETCH(QString, target);
+        QFETCH(QString, water);
+
+        Calculate(strength, volume, target);
+        QCOMPARE(window->KolVod->text(), GuiTest::Localised(water));
+    }
+
+    void keepsEveryFieldWhenClosedAndReopened() {
+        Calculate(QStringLiteral("45"), QStringLiteral("20"), QStringLiteral("40"));
+        const QStringList before = FieldTexts(window);
+        QVERIFY(window->close());
+        QVERIFY(!window->isVisible());
+
+        QVERIFY(ShowWindow(window));
+        QCOMPARE(FieldTexts(window), before);
+        QCOMPARE(window->KolVod->Value(), 2.5);
+    }
+};
+
+QTEST_MAIN(DilutionWindowTest)
+#include "DilutionWindowTest.moc"

@@ -1,0 +1,62 @@
+#include "windows/URakiaManual.h"
+
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QVBoxLayout>
+
+TFrmRakiaManual* FrmRakiaManual = nullptr;
+
+namespace {
+
+// Kept letter for letter, double blanks and the blank before the full stop included. Two
+// sentences run across two lines each.
+QString GuideText() {
+    const QStringList lines = {
+        QStringLiteral("Начин на разреждане на ракията"),
+        QString(),
+        QStringLiteral("За коригиране на алкохолния градус задължително се използва само "
+                       "дестилирана вода."),
+        QStringLiteral("Не бива да се използва и минерална вода."),
+        QString(),
+        QStringLiteral("Практически разреждането се извършва по следния начин:"),
+        QStringLiteral("В зависимост от количеството, ракията се налива в подходящ  по големина "
+                       "съд, позволяващ свободно разбъркване ."),
+        QStringLiteral("При постоянно бъркане, на тънка струя в ракията се прибавя изчисленото "
+                       "количество вода."),
+        QStringLiteral("Когато количеството  на вода е по-голямо от 2-3 литра,  препоръчително е "
+                       "добавянето да става на порции,"),
+        QStringLiteral("като след всяка порция ракията се разбърква интензивно за хомогенизиране "
+                       "/смесване/."),
+        QStringLiteral("Изчакват се няколко минути и се влива  следващата  порция."),
+        QStringLiteral("Това се прави с цел да се предотврати евентуално размътване на ракията,"),
+        QStringLiteral("което би се получило при еднократно добавяне на цялото количество вода."),
+    };
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TFrmRakiaManual::TFrmRakiaManual(QWidget* parent)
+    : TForm(QStringLiteral("FrmRakiaManual"), QString(), QSize(478, 573), parent) {
+    auto* dock = new QVBoxLayout(this);
+    dock->setContentsMargins(0, 3, 0, 3);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    // As legible as the calculators' labels.
+    QFont font = Memo1->font();
+    font.setPixelSize(16);
+    Memo1->setFont(font);
+    Memo1->setPlainText(GuideText());
+    Memo1->setReadOnly(true);
+    // Long lines wrap at the width of the window instead of scrolling sideways.
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    dock->addWidget(Memo1);
+
+    connect(this, &TForm::OnShow, this, &TFrmRakiaManual::FormShow);
+}
+
+void TFrmRakiaManual::FormShow() {
+    // Nothing to prepare: the text never changes.
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/UForm.h"
+
+class QPlainTextEdit;
+
+// The guide to diluting in practice: fixed, read-only text.
+class TFrmRakiaManual : public TForm {
+    Q_OBJECT
+public:
+    explicit TFrmRakiaManual(QWidget* parent = nullptr);
+
+    QPlainTextEdit* Memo1 = nullptr;
+
+public slots:
+    void FormShow();
+};
+
+extern TFrmRakiaManual* FrmRakiaManual;

@@ -1,0 +1,97 @@
+#include "windows/URakiaMix.h"
+
+#include "app/UCalcFrame.h"
+#include "app/UNumberBox.h"
+#include "calc/URakiaMain.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFrmRakiaMix* FrmRakiaMix = nullptr;
+
+namespace {
+constexpr double MaxLitres = 2147483648.0;
+}
+
+TFrmRakiaMix::TFrmRakiaMix(QWidget* parent)
+    : TForm(QStringLiteral("FrmRakiaMix"), QStringLiteral("Смесване на две ракии"), QSize(478, 519),
+            parent) {
+    QVBoxLayout* dock = MakeDock(this);
+
+    ToolBar1 = MakeTitleBar(this);
+    Label5 = MakeTitleLabel(ToolBar1, QStringLiteral("Label5"),
+                            QStringLiteral("  Смесване на две ракии"));
+    dock->addWidget(ToolBar1);
+
+    // Fields are centred on the rows of their labels.
+    GroupBox1 = MakeGroupBox(this, QStringLiteral("GroupBox1"), QStringLiteral("Ракия 1"), 111);
+    LabelAlkGrad = MakeFieldLabel(GroupBox1, QStringLiteral("LabelAlkGrad"),
+                                  QStringLiteral("Алкохолен градус:"), {11, 30}, 198);
+    Label1 = MakeFieldLabel(GroupBox1, QStringLiteral("Label1"),
+                            QStringLiteral("Количество в литри:"), {11, 71}, 160);
+    AL1 = MakeNumberField(GroupBox1, QStringLiteral("AL1"), {211, 26});
+    LI1 = MakeNumberField(GroupBox1, QStringLiteral("LI1"), {211, 67}, 0, MaxLitres);
+    dock->addWidget(GroupBox1);
+
+    GroupBox2 = MakeGroupBox(this, QStringLiteral("GroupBox2"), QStringLiteral("Ракия 2"), 111);
+    Label2 = MakeFieldLabel(GroupBox2, QStringLiteral("Label2"),
+                            QStringLiteral("Алкохолен градус:"), {11, 30}, 151);
+    Label3 = MakeFieldLabel(GroupBox2, QStringLiteral("Label3"),
+                            QStringLiteral("Количество в литри:"), {11, 71}, 160);
+    Al2 = MakeNumberField(GroupBox2, QStringLiteral("Al2"), {211, 26});
+    LI2 = MakeNumberField(GroupBox2, QStringLiteral("LI2"), {211, 67}, 0, MaxLitres);
+    dock->addWidget(GroupBox2);
+
+    Button1 = MakeCalculateButton(this);
+    dock->addWidget(Button1, 1);
+
+    // The results stay editable; nothing reads them and the next calculation overwrites them.
+    GroupBox3 =
+        MakeGroupBox(this, QStringLiteral("GroupBox3"), QStringLiteral("Смесена ракия"), 111);
+    Label4 = MakeFieldLabel(GroupBox3, QStringLiteral("Label4"),
+                            QStringLiteral("Алкохолен градус:"), {11, 30}, 151);
+    Label6 = MakeFieldLabel(GroupBox3, QStringLiteral("Label6"),
+                            QStringLiteral("Количество в литри:"), {11, 71}, 160);
+    SUMAL = MakeNumberField(GroupBox3, QStringLiteral("SUMAL"), {211, 26});
+    SUMLI = MakeNumberField(GroupBox3, QStringLiteral("SUMLI"), {211, 67}, 0, MaxLitres);
+    dock->addWidget(GroupBox3);
+
+    AlignFieldColumn({LabelAlkGrad, Label1, Label2, Label3, Label4, Label6},
+                     {AL1, LI1, Al2, LI2, SUMAL, SUMLI}, 211);
+
+    setTabOrder(AL1, LI1);
+    setTabOrder(LI1, Al2);
+    setTabOrder(Al2, LI2);
+    setTabOrder(LI2, Button1);
+    setTabOrder(Button1, SUMAL);
+    setTabOrder(SUMAL, SUMLI);
+    // The window opens ready for the first number.
+    AL1->setFocus(Qt::OtherFocusReason);
+
+    connect(this, &TForm::OnShow, this, &TFrmRakiaMix::FormShow);
+    connect(Button1, &QPushButton::clicked, this, &TFrmRakiaMix::Button1Click);
+}
+
+void TFrmRakiaMix::FormShow() {
+    // Nothing to prepare: the fields keep what the user left in them.
+}
+
+void TFrmRakiaMix::Button1Click() {
+    // The volumes are checked as the floats the routine takes: two that vanish there would
+    // make the blend's strength 0 / 0.
+    if (!CheckPositive(AL1, QStringLiteral("Въведете алкохолен градус на ракия 1.")))
+        return;
+    if (!CheckPositiveSingle(LI1, QStringLiteral("Въведете количество в литри на ракия 1.")))
+        return;
+    if (!CheckPositive(Al2, QStringLiteral("Въведете алкохолен градус на ракия 2.")))
+        return;
+    if (!CheckPositiveSingle(LI2, QStringLiteral("Въведете количество в литри на ракия 2.")))
+        return;
+    const TMixResult blend =
+        MixTwo(static_cast<float>(LI1->Value()), static_cast<float>(LI2->Value()),
+               static_cast<float>(AL1->Value()), static_cast<float>(Al2->Value()));
+    SUMAL->SetValue(static_cast<double>(blend.Alcohol));
+    SUMLI->SetValue(static_cast<double>(blend.Volume));
+}

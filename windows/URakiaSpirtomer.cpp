@@ -1,0 +1,99 @@
+#include "windows/URakiaSpirtomer.h"
+
+#include "app/UCalcFrame.h"
+#include "app/UNumberBox.h"
+#include "calc/URakiaMain.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFrmRakiaSpirtomer* FrmRakiaSpirtomer = nullptr;
+
+namespace {
+// 2^31 + 256: far beyond any coefficient of the table, so it never clamps one.
+constexpr double MaxKoef = 2147483904.0;
+constexpr double MinTemperature = 10;
+constexpr double MaxTemperature = 44;
+// The window is narrower than the others: the fields take what the longest label leaves, which
+// still holds the widest coefficient, "-2147483904.00".
+constexpr int FieldWidth = 154;
+} // namespace
+
+TFrmRakiaSpirtomer::TFrmRakiaSpirtomer(QWidget* parent)
+    : TForm(QStringLiteral("FrmRakiaSpirtomer"),
+            QStringLiteral("Температурна корекция на спиртомер"), QSize(402, 519), parent) {
+    QVBoxLayout* dock = MakeDock(this);
+
+    ToolBar1 = MakeTitleBar(this);
+    Label5 = MakeTitleLabel(ToolBar1, QStringLiteral("Label5"),
+                            QStringLiteral(" Температурна корекция на спиртомер"), 18);
+    dock->addWidget(ToolBar1);
+
+    // Fields are centred on the rows of their labels. The Latin "A" of the first label and the
+    // Latin "e" of the range message are kept on purpose: users know these texts letter for
+    // letter, and they read the same.
+    GroupBox1 = MakeGroupBox(this, QStringLiteral("GroupBox1"), QString(), 100);
+    LabelAlkGrad = MakeFieldLabel(GroupBox1, QStringLiteral("LabelAlkGrad"),
+                                  QStringLiteral("Aлкохолен градус:"), {9, 17}, 152);
+    Label1 = MakeFieldLabel(GroupBox1, QStringLiteral("Label1"),
+                            QStringLiteral("Температура (ºC):"), {9, 58}, 144);
+    AL = MakeNumberField(GroupBox1, QStringLiteral("AL"), {227, 13}, 0, 100, FieldWidth);
+    TE = MakeNumberField(GroupBox1, QStringLiteral("TE"), {227, 54}, MinTemperature, MaxTemperature,
+                         FieldWidth);
+    dock->addWidget(GroupBox1);
+
+    Button1 = MakeCalculateButton(this);
+    Button1->setFixedHeight(131);
+    dock->addWidget(Button1);
+    dock->addStretch(1);
+
+    // The results stay editable; nothing reads them and the next calculation overwrites them.
+    GroupBox2 = MakeGroupBox(this, QStringLiteral("GroupBox2"), QString(), 100);
+    Label2 = MakeFieldLabel(GroupBox2, QStringLiteral("Label2"),
+                            QStringLiteral("Коефициент на корекция:"), {9, 17}, 200);
+    Label3 = MakeFieldLabel(GroupBox2, QStringLiteral("Label3"),
+                            QStringLiteral("Градус след корекция:"), {9, 58}, 184);
+    KOEF = MakeNumberField(GroupBox2, QStringLiteral("KOEF"), {227, 13}, -MaxKoef, MaxKoef,
+                           FieldWidth);
+    ALKKOR = MakeNumberField(GroupBox2, QStringLiteral("ALKKOR"), {227, 54}, 0, 100, FieldWidth);
+    dock->addWidget(GroupBox2);
+
+    AlignFieldColumn({LabelAlkGrad, Label1, Label2, Label3}, {AL, TE, KOEF, ALKKOR}, 227);
+
+    // Tab runs from the button through the results to the inputs. The window opens on the
+    // reading, so the user meets the inputs, the button and the results in the order of use.
+    setTabOrder(Button1, KOEF);
+    setTabOrder(KOEF, ALKKOR);
+    setTabOrder(ALKKOR, AL);
+    setTabOrder(AL, TE);
+    AL->setFocus(Qt::OtherFocusReason);
+
+    connect(this, &TForm::OnShow, this, &TFrmRakiaSpirtomer::FormShow);
+    connect(Button1, &QPushButton::clicked, this, &TFrmRakiaSpirtomer::Button1Click);
+}
+
+void TFrmRakiaSpirtomer::FormShow() {
+    // Nothing to prepare: the fields keep what the user left in them.
+}
+
+void TFrmRakiaSpirtomer::Button1Click() {
+    if (!CheckPositive(AL, QStringLiteral("Въведете алкохолен градус.")))
+        return;
+    // The field already holds the temperature within the table's rows; this guards the routine
+    // should the field's range ever change.
+    if (!(TE->Value() >= MinTemperature) || TE->Value() > MaxTemperature) {
+        RejectInput(TE, QStringLiteral("Въведeната стойност е извън обхвата 10 - 44°C."));
+        return;
+    }
+
+    const TCorrectionResult result =
+        AlcoholmeterCorrection(static_cast<float>(AL->Value()), static_cast<float>(TE->Value()));
+    double koef = RoundToHundredths(result.Koef);
+    // The zero band's coefficient is negated to -0 at 20 °C and above; it is plain zero.
+    if (koef == 0)
+        koef = 0;
+    KOEF->SetValue(koef);
+    ALKKOR->SetValue(RoundToHundredths(result.Corrected));
+}

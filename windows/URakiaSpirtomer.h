@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/UForm.h"
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class TNumberBox;
+
+// Alcoholmeter temperature correction: a reading taken at 10 to 44 °C corrected from the table.
+class TFrmRakiaSpirtomer : public TForm {
+    Q_OBJECT
+public:
+    explicit TFrmRakiaSpirtomer(QWidget* parent = nullptr);
+
+    QFrame* ToolBar1 = nullptr;
+    QLabel* Label5 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* LabelAlkGrad = nullptr;
+    QLabel* Label1 = nullptr;
+    TNumberBox* AL = nullptr;
+    TNumberBox* TE = nullptr;
+    QPushButton* Button1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    TNumberBox* KOEF = nullptr;
+    TNumberBox* ALKKOR = nullptr;
+
+public slots:
+    void Button1Click();
+    void FormShow();
+};
+
+extern TFrmRakiaSpirtomer* FrmRakiaSpirtomer;

@@ -1,0 +1,109 @@
+#include "windows/UVelbomat.h"
+
+#include "app/UCalcFrame.h"
+#include "app/UNumberBox.h"
+#include "calc/URakiaMain.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+TFrmVelbomat* FrmVelbomat = nullptr;
+
+namespace {
+constexpr double MaxLitres = 2147483648.0;
+}
+
+TFrmVelbomat::TFrmVelbomat(QWidget* parent)
+    : TForm(QStringLiteral("FrmVelbomat"), QStringLiteral("Разреждане на ракия"), QSize(478, 519),
+            parent) {
+    // The content scrolls instead of squeezing when the window is made smaller than it.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    VertScrollBox1 = new QScrollArea(this);
+    VertScrollBox1->setObjectName(QStringLiteral("VertScrollBox1"));
+    VertScrollBox1->setFrameShape(QFrame::NoFrame);
+    VertScrollBox1->setWidgetResizable(true);
+    VertScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    VertScrollBox1->setFocusPolicy(Qt::NoFocus);
+    outer->addWidget(VertScrollBox1);
+
+    Layout1 = new QWidget();
+    Layout1->setObjectName(QStringLiteral("Layout1"));
+    QVBoxLayout* dock = MakeDock(Layout1);
+
+    ToolBar1 = MakeTitleBar(Layout1);
+    Label5 =
+        MakeTitleLabel(ToolBar1, QStringLiteral("Label5"), QStringLiteral("  Разреждане на ракия"));
+    dock->addWidget(ToolBar1);
+
+    // Fields are centred on the rows of their labels.
+    GroupBox1 =
+        MakeGroupBox(Layout1, QStringLiteral("GroupBox1"), QStringLiteral("Изварена Ракия"), 144);
+    LabelAlkGrad = MakeFieldLabel(GroupBox1, QStringLiteral("LabelAlkGrad"),
+                                  QStringLiteral("Алкохолен градус:"), {11, 42}, 158);
+    Label1 = MakeFieldLabel(GroupBox1, QStringLiteral("Label1"),
+                            QStringLiteral("Количество в литри:"), {11, 83}, 160);
+    IZAlkGrad = MakeNumberField(GroupBox1, QStringLiteral("IZAlkGrad"), {214, 38});
+    IzKol = MakeNumberField(GroupBox1, QStringLiteral("IzKol"), {214, 79}, 0, MaxLitres);
+    dock->addWidget(GroupBox1);
+
+    GroupBox2 =
+        MakeGroupBox(Layout1, QStringLiteral("GroupBox2"), QStringLiteral("Разредена Ракия"), 93);
+    Label2 = MakeFieldLabel(GroupBox2, QStringLiteral("Label2"),
+                            QStringLiteral("Желан алкохолен градус:"), {11, 42}, 198);
+    JelAlkGrad = MakeNumberField(GroupBox2, QStringLiteral("JelAlkGrad"), {214, 38});
+    dock->addWidget(GroupBox2);
+
+    Panel1 = new QWidget(Layout1);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* panel = new QVBoxLayout(Panel1);
+    panel->setContentsMargins(0, 0, 0, 0);
+    Button1 = MakeCalculateButton(Panel1);
+    panel->addWidget(Button1);
+    dock->addWidget(Panel1, 1);
+
+    GroupBox3 = MakeGroupBox(Layout1, QStringLiteral("GroupBox3"),
+                             QStringLiteral("Необходимо количество вода"), 93);
+    Label3 = MakeFieldLabel(GroupBox3, QStringLiteral("Label3"),
+                            QStringLiteral("Количество в литри:"), {11, 42}, 158);
+    KolVod = MakeNumberField(GroupBox3, QStringLiteral("KolVod"), {214, 38}, 0, MaxLitres);
+    MakeResultField(KolVod);
+    dock->addWidget(GroupBox3);
+
+    AlignFieldColumn({LabelAlkGrad, Label1, Label2, Label3}, {IZAlkGrad, IzKol, JelAlkGrad, KolVod},
+                     214);
+    VertScrollBox1->setWidget(Layout1);
+
+    setTabOrder(IZAlkGrad, IzKol);
+    setTabOrder(IzKol, JelAlkGrad);
+    setTabOrder(JelAlkGrad, Button1);
+    // The window opens ready for the first number.
+    IZAlkGrad->setFocus(Qt::OtherFocusReason);
+
+    connect(this, &TForm::OnShow, this, &TFrmVelbomat::FormShow);
+    connect(Button1, &QPushButton::clicked, this, &TFrmVelbomat::Button1Click);
+}
+
+void TFrmVelbomat::FormShow() {
+    // Nothing to prepare: the fields keep what the user left in them.
+}
+
+void TFrmVelbomat::Button1Click() {
+    if (!CheckPositive(IZAlkGrad, QStringLiteral("Въведете алкохолен градус на изварената ракия.")))
+        return;
+    if (!CheckPositive(IzKol, QStringLiteral("Въведете количество в литри на изварената ракия.")))
+        return;
+    // The routine divides by the desired strength as a float: one that vanishes there is as
+    // missing as a zero.
+    if (!CheckPositiveSingle(
+            JelAlkGrad, QStringLiteral("Въведете желан алкохолен градус на разредената ракия.")))
+        return;
+    const float water =
+        DilutionWater(static_cast<float>(IZAlkGrad->Value()), static_cast<float>(IzKol->Value()),
+                      static_cast<float>(JelAlkGrad->Value()));
+    // A target above the strength gives negative water; the field shows it as 0.
+    KolVod->SetValue(static_cast<double>(water));
+}

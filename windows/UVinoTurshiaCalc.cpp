@@ -1,0 +1,103 @@
+#include "windows/UVinoTurshiaCalc.h"
+
+#include "app/UCalcFrame.h"
+#include "app/UNumberBox.h"
+#include "calc/SoluteMass.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFrmVinoTurshiaCalc* FrmVinoTurshiaCalc = nullptr;
+
+namespace {
+// The water field reaches 2^31 + 256, the result only 2^31.
+constexpr double MaxWater = 2147483904.0;
+constexpr double MaxResult = 2147483648.0;
+
+constexpr int Sugar = 1;
+constexpr int Brine = 2;
+} // namespace
+
+TFrmVinoTurshiaCalc::TFrmVinoTurshiaCalc(QWidget* parent)
+    : TForm(QStringLiteral("FrmVinoTurshiaCalc"), QString(), QSize(478, 519), parent) {
+    QVBoxLayout* dock = MakeDock(this);
+
+    ToolBar1 = MakeTitleBar(this);
+    // The title comes with the mode; the menu always chooses one before showing the window.
+    LTitle = MakeTitleLabel(ToolBar1, QStringLiteral("LTitle"), QString());
+    // The mode titles have no leading blanks of their own, unlike the other windows' titles.
+    LTitle->setIndent(LTitle->fontMetrics().horizontalAdvance(QStringLiteral("  ")));
+    dock->addWidget(ToolBar1);
+
+    // Each field sits under its label.
+    GroupBox1 = MakeGroupBox(this, QStringLiteral("GroupBox1"), QString(), 147);
+    LVoda = MakeFieldLabel(GroupBox1, QStringLiteral("LVoda"),
+                           QStringLiteral("Количество вода в килограми или литри:"), {11, 12}, 406);
+    LProcent = MakeFieldLabel(GroupBox1, QStringLiteral("LProcent"),
+                              QStringLiteral("Желан захарен процент:"), {11, 74}, 358);
+    EdVoda = MakeNumberField(GroupBox1, QStringLiteral("EdVoda"), {11, 37}, 0, MaxWater);
+    EdProcent = MakeNumberField(GroupBox1, QStringLiteral("EdProcent"), {11, 99});
+    dock->addWidget(GroupBox1);
+
+    GroupBox3 = MakeGroupBox(this, QStringLiteral("GroupBox3"), QString(), 88);
+    LKolichestvo = MakeFieldLabel(GroupBox3, QStringLiteral("LKolichestvo"),
+                                  QStringLiteral("Количество захар в килограми"), {11, 10}, 414);
+    EdResultKol = MakeNumberField(GroupBox3, QStringLiteral("EdResultKol"), {11, 37}, 0, MaxResult);
+    MakeResultField(EdResultKol);
+    dock->addWidget(GroupBox3);
+    dock->addStretch(1);
+
+    Button1 = MakeCalculateButton(this);
+    Button1->setFixedHeight(74);
+    dock->addWidget(Button1);
+
+    setTabOrder(EdVoda, EdProcent);
+    setTabOrder(EdProcent, Button1);
+    // The window opens ready for the first number.
+    EdVoda->setFocus(Qt::OtherFocusReason);
+
+    connect(this, &TForm::OnShow, this, &TFrmVinoTurshiaCalc::FormShow);
+    connect(Button1, &QPushButton::clicked, this, &TFrmVinoTurshiaCalc::Button1Click);
+}
+
+void TFrmVinoTurshiaCalc::SetMode(int whatCalc) {
+    WhatCalc = whatCalc;
+    // Showing an open window only raises it, so the show handler would not follow the menu.
+    if (isVisible())
+        ApplyModeTexts();
+}
+
+void TFrmVinoTurshiaCalc::FormShow() {
+    ApplyModeTexts();
+}
+
+void TFrmVinoTurshiaCalc::ApplyModeTexts() {
+    if (WhatCalc == Sugar) {
+        LTitle->setText(QStringLiteral("Захарен градус на вино"));
+        LVoda->setText(QStringLiteral("Количество вода в килограми или литри:"));
+        LProcent->setText(QStringLiteral("Желан захарен процент:"));
+        LKolichestvo->setText(QStringLiteral("Количество захар в килограми"));
+    }
+    if (WhatCalc == Brine) {
+        LTitle->setText(QStringLiteral("Саламура за туршия"));
+        LVoda->setText(QStringLiteral("Количество вода в килограми или литри:"));
+        LProcent->setText(QStringLiteral("Желан процент солен разтвор:"));
+        LKolichestvo->setText(QStringLiteral("Количество сол в килограми:"));
+    }
+    setWindowTitle(LTitle->text());
+}
+
+void TFrmVinoTurshiaCalc::Button1Click() {
+    if (!CheckPositive(EdVoda, QStringLiteral("Въведете количество.")))
+        return;
+    if (!CheckPositive(EdProcent, QStringLiteral("Въведете процент.")))
+        return;
+    // At 100 % there is no water left to dissolve in: the formula divides by zero.
+    if (EdProcent->Value() >= 100) {
+        RejectInput(EdProcent, QStringLiteral("Процентът трябва да е по-малък от 100."));
+        return;
+    }
+    EdResultKol->SetValue(SoluteMass(EdVoda->Value(), EdProcent->Value()));
+}
