@@ -49,6 +49,7 @@ void AddMenuItem(const TImageList& images, const QString& iconName, const QStrin
     item->setData(MenuRole::Detail, detail);
     item->setData(MenuRole::Look, lookName);
     // Family and style come from the list (and so from the style sheet); size is the entry's.
+    list->ensurePolished();
     QFont font = list->font();
     font.setPixelSize(fontSize);
     item->setFont(font);

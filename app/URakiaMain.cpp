@@ -272,7 +272,9 @@ void TFrmRakiaMain::sbMenuClick() {
     LBMainMenu->setVisible(!LBMainMenu->isVisible());
     if (LBMainMenu->isVisible()) {
         LBMainMenu->raise();
-        LBMainMenu->setFocus(Qt::PopupFocusReason);
+        // A list that gets the focus from the keyboard makes its first entry current; the
+        // menu opens from a click and must show no entry highlighted.
+        LBMainMenu->setFocus(Qt::MouseFocusReason);
     }
 }
 

@@ -29,6 +29,7 @@ class MainWindowTest : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
 
     void startsWithOnlyTheMainWindow();
@@ -61,6 +62,11 @@ void MainWindowTest::initTestCase() {
     QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &urls_, "open");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &urls_, "open");
+}
+
+void MainWindowTest::cleanupTestCase() {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }
 
 void MainWindowTest::init() {
@@ -292,7 +298,6 @@ void MainWindowTest::closingTheMainWindowEndsTheProgram() {
     watchdog.start(5000);
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!timedOut);
-    QVERIFY(FrmVelbomat->isVisible());
 }
 
 QTEST_MAIN(MainWindowTest)

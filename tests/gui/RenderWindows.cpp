@@ -1,0 +1,86 @@
+// Renders every window, filled with a worked example, to PNG files for the README.
+// Usage: render_windows <output folder>   (run with QT_QPA_PLATFORM=offscreen)
+
+#include "app/Startup.h"
+#include "app/UFadeImage.h"
+#include "app/UNumberBox.h"
+#include "app/URakiaMain.h"
+#include "windows/URakiaManual.h"
+#include "windows/URakiaMix.h"
+#include "windows/URakiaSpirtomer.h"
+#include "windows/UVelbomat.h"
+#include "windows/UVinoTurshiaCalc.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+void Fill(std::initializer_list<std::pair<TNumberBox*, double>> values) {
+    for (auto [field, value] : values)
+        field->SetValue(value);
+}
+
+bool Save(QWidget* window, const QDir& folder, const QString& name) {
+    QApplication::processEvents();
+    const QString path = folder.filePath(name + QStringLiteral(".png"));
+    const bool saved = window->grab().save(path);
+    qInfo("%s %s", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QStringLiteral("bg_BG")));
+    const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+    ApplyStyle();
+    CreateForms();
+    bool ok = true;
+
+    FrmRakiaMain->Show();
+    FrmRakiaMain->BitmapAnimation1->Stop();
+    ok &= Save(FrmRakiaMain, folder, QStringLiteral("main"));
+    FrmRakiaMain->sbMenuClick();
+    ok &= Save(FrmRakiaMain, folder, QStringLiteral("main-menu"));
+    FrmRakiaMain->LBMainMenuItemClick(FrmRakiaMain->LBMainMenu->item(7));
+    ok &= Save(FrmRakiaMain, folder, QStringLiteral("about"));
+    FrmRakiaMain->SpeedButton2Click();
+
+    FrmVelbomat->Show();
+    Fill({{FrmVelbomat->IZAlkGrad, 60}, {FrmVelbomat->IzKol, 10}, {FrmVelbomat->JelAlkGrad, 40}});
+    FrmVelbomat->Button1Click();
+    ok &= Save(FrmVelbomat, folder, QStringLiteral("dilution"));
+
+    FrmRakiaMix->Show();
+    Fill({{FrmRakiaMix->AL1, 42.5},
+          {FrmRakiaMix->LI1, 7},
+          {FrmRakiaMix->Al2, 55},
+          {FrmRakiaMix->LI2, 4.5}});
+    FrmRakiaMix->Button1Click();
+    ok &= Save(FrmRakiaMix, folder, QStringLiteral("two-blend"));
+
+    FrmRakiaSpirtomer->Show();
+    Fill({{FrmRakiaSpirtomer->AL, 43.6}, {FrmRakiaSpirtomer->TE, 31}});
+    FrmRakiaSpirtomer->Button1Click();
+    ok &= Save(FrmRakiaSpirtomer, folder, QStringLiteral("correction"));
+
+    FrmVinoTurshiaCalc->SetMode(1);
+    FrmVinoTurshiaCalc->Show();
+    Fill({{FrmVinoTurshiaCalc->EdVoda, 10}, {FrmVinoTurshiaCalc->EdProcent, 20}});
+    FrmVinoTurshiaCalc->Button1Click();
+    ok &= Save(FrmVinoTurshiaCalc, folder, QStringLiteral("sugar"));
+    FrmVinoTurshiaCalc->SetMode(2);
+    ok &= Save(FrmVinoTurshiaCalc, folder, QStringLiteral("brine"));
+
+    FrmRakiaManual->Show();
+    ok &= Save(FrmRakiaManual, folder, QStringLiteral("guide"));
+    return ok ? 0 : 1;
+}
