@@ -1,9 +1,8 @@
 #include "app/UNumberText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace NumberText {
 
@@ -16,11 +15,14 @@ double Clamp(double value, double oldValue, double min, double max) {
 QString Format(double value, const QLocale& locale) {
     if (!std::isfinite(value))
         return QString();
-    // glibc's printf converts the exact binary value, so an exact tie such as 0.125 goes to
-    // the even neighbour; QLocale and QString::number would round it away from zero.
+    // to_chars converts the exact binary value, so an exact tie such as 0.125 goes to the even
+    // neighbour (QLocale and QString::number would round it away from zero). Unlike printf it
+    // ignores the C library's locale, which Qt sets from the environment: on a Bulgarian
+    // desktop printf would already write a comma here. The widest double needs 312 characters.
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    QString text = QString::fromLatin1(buffer);
+    const char* end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
+    QString text = QString::fromLatin1(buffer, end - buffer);
     if (text == QLatin1String("-0.00"))
         text.remove(0, 1);
     text.replace(QLatin1Char('.'), locale.decimalPoint());
@@ -55,8 +57,24 @@ bool ReadDecimal(const QString& text, double& value) {
     }
     if (digits == 0)
         return false;
+    // from_chars rather than strtod: strtod takes the C library's decimal point, a comma under
+    // the bg_BG and de_DE locales that Qt sets from the environment, and would stop at the '.'.
     const QByteArray latin = text.toLatin1();
-    value = std::strtod(latin.constData(), nullptr);
+    const char* first = latin.constData();
+    const char* last = first + latin.size();
+    const bool negative = *first == '-';
+    if (negative || *first == '+')
+        ++first;
+    if (std::from_chars(first, last, value, std::chars_format::fixed).ec ==
+        std::errc::result_out_of_range) {
+        // Without an exponent, a number is beyond the double range exactly when its whole part is
+        // not zero; otherwise it is below the smallest step and reads as zero, as strtod does.
+        const char* point = std::find(first, last, '.');
+        const bool huge = std::find_if(first, point, [](char c) { return c != '0'; }) != point;
+        value = huge ? HUGE_VAL : 0.0;
+    }
+    if (negative)
+        value = -value;
     return true;
 }
 

@@ -1,0 +1,131 @@
+// libFuzzer target for the numeric field's commit: whatever text reaches it, typed, pasted or
+// filtered, the field ends up holding its old value or a finite value within its range, and the
+// text it then shows reads back to the value it shows.
+
+#include "app/UNumberText.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+struct Range {
+    double min, max;
+};
+
+// The ranges the windows give their fields: the default, the alcoholmeter's temperatures, the
+// volumes, and a signed one whose bounds are beyond float precision.
+constexpr Range Ranges[] = {{0, 100}, {10, 44}, {0, 2147483648.0}, {-2147483904.0, 2147483904.0}};
+
+struct CLocale {
+    const char* name;
+    locale_t handle;
+};
+
+// A plain array, never destroyed, so that the leak check at exit still sees the handles.
+CLocale cLocales[4];
+std::size_t cLocaleCount = 0;
+
+const QLocale& FieldLocale(int i) {
+    static const QLocale locales[] = {QLocale(QLocale::Bulgarian, QLocale::Bulgaria),
+                                      QLocale(QLocale::English, QLocale::UnitedStates),
+                                      QLocale(QLocale::German, QLocale::Germany)};
+    return locales[i];
+}
+
+std::uint64_t Hash(const std::uint8_t* data, std::size_t size) {
+    std::uint64_t h = 1469598103934665603ull; // FNV-1a
+    for (std::size_t i = 0; i < size; ++i)
+        h = (h ^ data[i]) * 1099511628211ull;
+    return h;
+}
+
+// An old value somewhere inside the range, not only at its ends.
+double OldValue(std::uint64_t h, const Range& range) {
+    const double t = double(h >> 11) * 0x1p-53;
+    return std::fmin(std::fmax(range.min + (range.max - range.min) * t, range.min), range.max);
+}
+
+[[noreturn]] void Fail(const char* what, const QString& text, const QLocale& locale,
+                       const char* cLocale, double old, const Range& range, double got) {
+    std::fprintf(
+        stderr,
+        "%s\n  text (UTF-8, percent-encoded): %s\n  field locale %s, C locale %s, range [%.17g, "
+        "%.17g], old value %.17g, got %.17g\n",
+        what, text.toUtf8().toPercentEncoding().constData(), locale.name().toLatin1().constData(),
+        cLocale, range.min, range.max, old, got);
+    std::abort();
+}
+
+bool InRange(double v, const Range& range) {
+    return std::isfinite(v) && v >= range.min && v <= range.max;
+}
+
+void Check(const QString& text, const QLocale& locale, const char* cLocale, double old,
+           const Range& range) {
+    const double value = NumberText::Commit(text, locale, old, range.min, range.max);
+    if (!(value == old || InRange(value, range)))
+        Fail("commit left the range", text, locale, cLocale, old, range, value);
+
+    const QString shown = NumberText::Format(value, locale);
+    if (shown.isEmpty() || NumberText::Filter(shown, locale) != shown)
+        Fail("the shown text could not be typed", shown, locale, cLocale, old, range, value);
+    const double same = NumberText::Commit(shown, locale, value, range.min, range.max);
+    if (same != value)
+        Fail("committing the shown text changed the value", shown, locale, cLocale, value, range,
+             same);
+    // The same text committed by a field that held something else gives the shown number.
+    const double other = value == range.min ? range.max : range.min;
+    const double read = NumberText::Commit(shown, locale, other, range.min, range.max);
+    if (!InRange(read, range) || NumberText::Format(read, locale) != shown ||
+        std::fabs(read - value) > 0.0051)
+        Fail("the shown text reads back to another number", shown, locale, cLocale, other, range,
+             read);
+}
+
+void CheckText(const QString& text, std::uint64_t h) {
+    const CLocale& c = cLocales[h % cLocaleCount];
+    const locale_t previous = uselocale(c.handle);
+    // Every field locale, each with a range of its own, so that an input costs little.
+    for (int l = 0; l < 3; ++l) {
+        const QLocale& locale = FieldLocale(l);
+        const Range& range = Ranges[(h >> (8 + 2 * l)) % std::size(Ranges)];
+        Check(text, locale, c.name, OldValue(h, range), range);
+        // What the field's filter leaves of a paste.
+        Check(NumberText::Filter(text, locale), locale, c.name,
+              (h >> 16) & 1 ? range.max : range.min, range);
+    }
+    uselocale(previous);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Each input runs under one of the C library locales a user may have, chosen by its hash.
+    for (const char* name : {"C", "bg_BG.UTF-8", "de_DE.UTF-8", "en_US.UTF-8"}) {
+        if (locale_t handle = newlocale(LC_ALL_MASK, name, locale_t(0)))
+            cLocales[cLocaleCount++] = {name, handle};
+        else
+            std::fprintf(stderr, "C locale %s is missing (set LOCPATH); fuzzing without it\n",
+                         name);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::uint64_t h = Hash(data, size);
+    CheckText(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)), h);
+    // The same bytes as UTF-16, as the clipboard may hand them over: unpaired surrogates and all.
+    QString utf16(qsizetype(size / 2), Qt::Uninitialized);
+    std::memcpy(utf16.data(), data, (size / 2) * 2);
+    CheckText(utf16, h >> 32);
+    return 0;
+}
