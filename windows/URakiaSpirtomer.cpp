@@ -18,7 +18,7 @@ constexpr double MinTemperature = 10;
 constexpr double MaxTemperature = 44;
 // The window is narrower than the others: the fields take what the longest label leaves, which
 // still holds the widest coefficient, "-2147483904.00".
-constexpr int FieldWidth = 154;
+constexpr int FieldWidth = 152;
 } // namespace
 
 TFrmRakiaSpirtomer::TFrmRakiaSpirtomer(QWidget* parent)
