@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/UAccessibility.h"
 #include "app/URakiaMain.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+
+#include <initializer_list>
 
 // Resources of a static library are registered by hand; the name is that of the .qrc file.
 static void InitResources() {
@@ -36,4 +39,9 @@ void CreateForms() {
     FrmRakiaManual = new TFrmRakiaManual();
     FrmRakiaSpirtomer = new TFrmRakiaSpirtomer();
     FrmVinoTurshiaCalc = new TFrmVinoTurshiaCalc();
+    // Screen readers announce each numeric field by its caption.
+    for (QWidget* form :
+         std::initializer_list<QWidget*>{FrmRakiaMain, FrmRakiaMix, FrmVelbomat, FrmRakiaManual,
+                                         FrmRakiaSpirtomer, FrmVinoTurshiaCalc})
+        NameFieldsAfterLabels(form);
 }
