@@ -9,7 +9,6 @@
 #include <QPoint>
 #include <QString>
 
-class QBoxLayout;
 class QFrame;
 class QGroupBox;
 class QLabel;
