@@ -1,10 +1,45 @@
 #include "app/ULinkLabel.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+namespace {
+
+// Screen readers announce the label as a link and can follow it with their press action.
+class TLinkLabelAccessible : public QAccessibleWidget {
+public:
+    explicit TLinkLabelAccessible(TLinkLabel* label)
+        : QAccessibleWidget(label, QAccessible::Link) {}
+
+    QString text(QAccessible::Text kind) const override {
+        const QString text = QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Name && text.isEmpty())
+            return static_cast<const TLinkLabel*>(widget())->text();
+        return text;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            emit static_cast<TLinkLabel*>(widget())->Clicked();
+    }
+};
+
+QAccessibleInterface* LinkLabelAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("TLinkLabel") && object && object->isWidgetType())
+        return new TLinkLabelAccessible(static_cast<TLinkLabel*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 TLinkLabel::TLinkLabel(QWidget* parent)
     : QLabel(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(LinkLabelAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
 }

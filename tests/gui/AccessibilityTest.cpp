@@ -213,6 +213,13 @@ void AccessibilityTest::mainWindowControlsAreNamed() {
     const QString url = AccessibleName(FrmRakiaMain->TextURL);
     QVERIFY2(url.startsWith(QStringLiteral("https://")), qPrintable(url));
     QCOMPARE(url, FrmRakiaMain->TextURL->text());
+    for (TLinkLabel* link : {FrmRakiaMain->TextEmail, FrmRakiaMain->TextURL}) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(link);
+        QCOMPARE(iface->role(), QAccessible::Link);
+        QVERIFY(iface->actionInterface());
+        QVERIFY(iface->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+    }
 }
 
 void AccessibilityTest::tabWalksEachWindowInOrder_data() {
