@@ -48,6 +48,13 @@ std::uint64_t Hash(const std::uint8_t* data, std::size_t size) {
     return h;
 }
 
+// Another well-spread hash from one (the finaliser of SplitMix64).
+std::uint64_t Remix(std::uint64_t h) {
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+    return h ^ (h >> 31);
+}
+
 // An old value somewhere inside the range, not only at its ends.
 double OldValue(std::uint64_t h, const Range& range) {
     const double t = double(h >> 11) * 0x1p-53;
@@ -126,6 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The same bytes as UTF-16, as the clipboard may hand them over: unpaired surrogates and all.
     QString utf16(qsizetype(size / 2), Qt::Uninitialized);
     std::memcpy(utf16.data(), data, (size / 2) * 2);
-    CheckText(utf16, h >> 32);
+    CheckText(utf16, Remix(h));
     return 0;
 }
