@@ -350,6 +350,11 @@ bool TFrmRakiaMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == LBMainMenu) {
         if (event->type() == QEvent::FocusOut) {
             LBMainMenuExit();
+        } else if (event->type() == QEvent::Hide) {
+            // Qt moves the focus off a widget being hidden only to another one that takes it;
+            // the main window has none, so the hidden list would keep the window's keyboard and
+            // Enter would reopen the last chosen entry.
+            LBMainMenu->clearFocus();
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -40,6 +40,8 @@ private slots:
     void entriesOpenTheirWindows_data();
     void entriesOpenTheirWindows();
     void openWindowIsOnlyRaisedAndKeepsItsPlace();
+    void keysDoNotReachTheClosedMenu_data();
+    void keysDoNotReachTheClosedMenu();
     void aboutBoxBlocksTheWindowUntilOk();
     void aboutLinksGoToTheDesktop();
     void resizingKeepsMenuRightAndAboutCentred();
@@ -211,6 +213,31 @@ void MainWindowTest::openWindowIsOnlyRaisedAndKeepsItsPlace() {
     ClickAt(menu, entry);
     QCOMPARE(shows.count(), 2);
     QCOMPARE(FrmVelbomat->pos(), left);
+}
+
+void MainWindowTest::keysDoNotReachTheClosedMenu_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::newRow("Enter") << QList<int>{Qt::Key_Return};
+    QTest::newRow("keypad Enter") << QList<int>{Qt::Key_Enter};
+    QTest::newRow("Down, Enter") << QList<int>{Qt::Key_Down, Qt::Key_Return};
+}
+
+// A chosen entry closes the menu. The hidden list must not keep the window's keyboard: back in
+// the main window, Enter would open the last chosen entry's window again.
+void MainWindowTest::keysDoNotReachTheClosedMenu() {
+    QFETCH(QList<int>, keys);
+    QListWidget* menu = FrmRakiaMain->LBMainMenu;
+    ClickAt(FrmRakiaMain->sbMenu);
+    ClickAt(menu, menu->visualItemRect(menu->item(0)).center());
+    QVERIFY(QTest::qWaitForWindowActive(FrmVelbomat));
+    FrmVelbomat->close();
+    FrmRakiaMain->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
+    for (int key : keys)
+        QTest::keyClick(FrmRakiaMain->windowHandle(), Qt::Key(key));
+    QVERIFY(!menu->isVisible());
+    QVERIFY(!FrmVelbomat->isVisible());
+    QVERIFY(FrmRakiaMain->isActiveWindow());
 }
 
 void MainWindowTest::aboutBoxBlocksTheWindowUntilOk() {

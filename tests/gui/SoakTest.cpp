@@ -164,6 +164,9 @@ void SoakTest::Act() {
         return OpenFromMenu(Pick(FrmRakiaMain->LBMainMenu->count()));
     if (Chance(4))
         return CloseWindow(PickFrom(open));
+    // Keys in the main window: its menu button, or the menu when it is open.
+    if (Chance(3))
+        return PressKey(FrmRakiaMain);
 
     TForm* window = PickFrom(calculators);
     const QList<TNumberBox*> fields = window->findChildren<TNumberBox*>();
@@ -301,9 +304,28 @@ void SoakTest::PressKey(TForm* window) {
     };
     const auto [key, name] = PickFrom(keys);
     Activate(window);
-    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-    Log(QStringLiteral("%1: %2").arg(target->objectName(), QLatin1String(name)));
-    QTest::keyClick(target, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    const QWidget* focus = window->focusWidget();
+    Log(QStringLiteral("%1 (focus on %2): %3")
+            .arg(window->objectName(), focus ? focus->objectName() : QStringLiteral("nothing"),
+                 QLatin1String(name)));
+    // Enter on the open menu opens the current entry's window, as a click would; no other key
+    // anywhere opens a window.
+    const bool menuOpen = window == FrmRakiaMain && FrmRakiaMain->LBMainMenu->isVisible();
+    const QList<TForm*> before = OpenWindows();
+    // Through the window, as the keyboard delivers it: to whatever the window gives the keys.
+    QTest::keyClick(window->windowHandle(), key,
+                    key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    if (menuOpen)
+        return;
+    for (TForm* opened : OpenWindows())
+        Expect(before.contains(opened),
+               QStringLiteral("the key opened %1").arg(opened->objectName()));
+    // Nor does one bring a window that is already open forward.
+    if (window == FrmRakiaMain) {
+        QCoreApplication::processEvents();
+        Expect(FrmRakiaMain->isActiveWindow(),
+               QStringLiteral("a key in the main window, its menu closed, activated another"));
+    }
 }
 
 void SoakTest::Wheel(TNumberBox* field) {
