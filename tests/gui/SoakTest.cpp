@@ -65,6 +65,7 @@ private:
     void PressKey(TForm* window);
     void Wheel(TNumberBox* field);
     void ClickCalculate(TForm* window);
+    void ClickSomewhere(TForm* window);
 
     QString RandomText(bool forPaste);
     void Activate(QWidget* window);
@@ -81,6 +82,8 @@ private:
     int step_ = 0;
     QStringList recent_;
     QString failure_;
+    // Messages the current action may show: one for each click it makes.
+    int clicks_ = 1;
     GuiTest::MessageWatcher* watcher_ = nullptr;
 };
 
@@ -133,21 +136,28 @@ void SoakTest::randomUse() {
     for (int i = 0; i < actions; ++i) {
         ++step_;
         const qsizetype boxesBefore = watcher_->Boxes().size();
+        clicks_ = 1;
         Act();
         const QList<GuiTest::MessageWatcher::Seen>& boxes = watcher_->Boxes();
-        Expect(boxes.size() - boxesBefore <= 1,
-               QStringLiteral("one action showed %1 messages").arg(boxes.size() - boxesBefore));
+        Expect(boxes.size() - boxesBefore <= clicks_,
+               QStringLiteral("%1 click(s) showed %2 messages")
+                   .arg(clicks_)
+                   .arg(boxes.size() - boxesBefore));
         for (qsizetype b = boxesBefore; b < boxes.size(); ++b)
             Expect(!boxes[b].text.isEmpty() && boxes[b].buttonCount == 1,
                    QStringLiteral("a message without text or with other than one button"));
         Expect(!QApplication::activeModalWidget(), QStringLiteral("a message box is still open"));
         const QString fields = CheckEveryField();
         Expect(fields.isEmpty(), fields);
+        if (!failure_.isEmpty()) {
+            // Line by line: QTest cuts a long failure message short.
+            qInfo("the last actions:");
+            for (const QString& action : recent_)
+                qInfo("  %s", qPrintable(action));
+        }
         QVERIFY2(failure_.isEmpty(),
-                 qPrintable(QStringLiteral("seed %1, action %2: %3\nlast actions:\n  %4")
-                                .arg(seed_)
-                                .arg(step_)
-                                .arg(failure_, recent_.join(QStringLiteral("\n  ")))));
+                 qPrintable(
+                     QStringLiteral("seed %1, action %2: %3").arg(seed_).arg(step_).arg(failure_)));
     }
 }
 
@@ -185,8 +195,10 @@ void SoakTest::Act() {
         return PressKey(window);
     if (what < 77)
         return Wheel(PickFrom(fields));
-    if (what < 95)
+    if (what < 90)
         return ClickCalculate(window);
+    if (what < 96)
+        return ClickSomewhere(window);
     // A result field: clicked into and typed at, which must change nothing.
     return TypeInto(PickFrom(fields));
 }
@@ -344,6 +356,25 @@ void SoakTest::ClickCalculate(TForm* window) {
     Log(QStringLiteral("%1: click \"Изчисли\"").arg(window->objectName()));
     Activate(window);
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+}
+
+// Anywhere in the window, once or twice: labels, group boxes, fields, the button.
+void SoakTest::ClickSomewhere(TForm* window) {
+    const QPoint pos(Pick(window->width()), Pick(window->height()));
+    const bool twice = Chance(20);
+    Activate(window);
+    const QWidget* hit = window->childAt(pos);
+    Log(QStringLiteral("%1: %2 at (%3, %4) on %5")
+            .arg(window->objectName(),
+                 twice ? QStringLiteral("double-click") : QStringLiteral("click"))
+            .arg(pos.x())
+            .arg(pos.y())
+            .arg(hit ? hit->objectName() : QStringLiteral("the window")));
+    clicks_ = twice ? 2 : 1;
+    if (twice)
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, pos);
+    else
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, pos);
 }
 
 // Numbers, near-numbers and garbage: separators in every place, signs, exponents, letters,
