@@ -4,41 +4,70 @@
 #include <QImage>
 #include <QObject>
 #include <QPixmap>
+#include <QRect>
+#include <QSize>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
 // Shows a picture that cross-fades between a start and a stop image: the start image at
 // opacity 1 - t over the stop image at opacity t, scaled to fit with its proportions kept and
-// centred. Both images are scaled once per size change, never per frame.
+// centred. The images are shapes drawn in one colour, so only their alpha is kept: a quarter
+// of the memory of full colour.
+//
+// Work is done when it is first needed, and once: of the start image only its size is read
+// when it is set, the pixels when it is first painted; the stop image is read when t first
+// leaves 0. Both are scaled when a new size is painted, not on every resize of a drag. A
+// change of t repaints only the rectangle that holds the two shapes.
 class TFadeImage : public QWidget {
     Q_OBJECT
 public:
     explicit TFadeImage(QWidget* parent = nullptr);
 
-    void SetPictures(const QImage& start, const QImage& stop);
+    // The two images by file name (PNG, from the resources or from disk) and their colour.
+    void SetPictures(const QString& startFile, const QString& stopFile, const QColor& colour);
     // Normalised time: 0 shows the start picture, 1 the stop picture.
     void SetFade(qreal t);
     qreal Fade() const { return fade_; }
     // Where the picture is drawn, in widget coordinates.
     QRect PictureRect() const { return pictureRect_; }
+    // What a change of fade repaints, in widget coordinates: the rectangle around both shapes
+    // at the size last painted, or the whole picture before both are painted at this size.
+    QRect FadingRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void ScalePictures();
+    struct Picture {
+        QString file;
+        bool read = false;
+        QImage shape; // alpha only; null when the file could not be read
+        QPixmap scaled;
+        // The size and pixel ratio that `scaled` was made for.
+        QSize scaledFor;
+        qreal scaledRatio = 0;
+    };
 
-    QImage start_, stop_;
-    QPixmap scaledStart_, scaledStop_;
+    void PlacePicture();
+    void Prepare(Picture& picture);
+    bool IsScaled(const Picture& picture) const;
+
+    Picture start_, stop_;
+    // The start image's size, which the picture takes.
+    QSize size_;
+    QColor colour_;
     QRect pictureRect_;
+    // Around every pixel that either scaled shape covers, relative to the picture's corner;
+    // valid while both are scaled for the present size.
+    QRect fading_;
     qreal fade_ = 0;
 };
 
 // Drives a TFadeImage back and forth forever: one linear pass of the given length from the
-// start picture to the stop picture, then back again. A person cannot see an opacity step
-// smaller than one in 255, so the image is repainted only when the 8-bit opacity changes, on a
-// coarse timer rather than on every animation tick.
+// start picture to the stop picture, then back again, in steps of one frame of a coarse timer.
+// The picture is repainted only when the step changes, never on a finer animation tick.
 class TBitmapAnimation : public QObject {
     Q_OBJECT
 public:

@@ -71,15 +71,6 @@ QIcon DrawerIcon() {
     return QIcon(pixmap);
 }
 
-// The pictures are black line art; on the dark theme they are drawn in a light tint.
-QImage Tinted(const QString& path, const QColor& colour) {
-    QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(image.rect(), colour);
-    return image;
-}
-
 QGraphicsDropShadowEffect* MakeShadow(const QString& name, qreal distance, QWidget* target) {
     auto* shadow = new QGraphicsDropShadowEffect(target);
     shadow->setObjectName(name);
@@ -144,9 +135,9 @@ void TFrmRakiaMain::CreateTitleBar() {
 void TFrmRakiaMain::CreatePicture() {
     Image1 = new TFadeImage(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    const QColor tint(0x9f, 0xe2, 0xbf);
-    Image1->SetPictures(Tinted(QStringLiteral(":/pictures/bottle_filled.png"), tint),
-                        Tinted(QStringLiteral(":/pictures/bottle_outline.png"), tint));
+    // The pictures are black line art; on the dark theme they are drawn in a light tint.
+    Image1->SetPictures(QStringLiteral(":/pictures/bottle_filled.png"),
+                        QStringLiteral(":/pictures/bottle_outline.png"), QColor(0x9f, 0xe2, 0xbf));
     BitmapAnimation1 = new TBitmapAnimation(Image1, 10000, this);
     BitmapAnimation1->setObjectName(QStringLiteral("BitmapAnimation1"));
 }
