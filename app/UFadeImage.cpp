@@ -72,8 +72,10 @@ TFadeImage::TFadeImage(QWidget* parent)
 
 void TFadeImage::SetPictures(const QString& startFile, const QString& stopFile,
                              const QColor& colour) {
-    start_ = Picture{startFile, false, {}, {}, {}, 0};
-    stop_ = Picture{stopFile, false, {}, {}, {}, 0};
+    start_ = Picture();
+    start_.file = startFile;
+    stop_ = Picture();
+    stop_.file = stopFile;
     size_ = ReadSize(startFile);
     colour_ = colour;
     PlacePicture();
@@ -101,12 +103,12 @@ void TFadeImage::paintEvent(QPaintEvent*) {
     if (fade_ < 1) {
         Prepare(start_);
         painter.setOpacity(1 - fade_);
-        painter.drawPixmap(pictureRect_.topLeft(), start_.scaled);
+        painter.drawPixmap(pictureRect_.topLeft() + start_.offset, start_.scaled);
     }
     if (fade_ > 0) {
         Prepare(stop_);
         painter.setOpacity(fade_);
-        painter.drawPixmap(pictureRect_.topLeft(), stop_.scaled);
+        painter.drawPixmap(pictureRect_.topLeft() + stop_.offset, stop_.scaled);
     }
 }
 
@@ -139,6 +141,7 @@ void TFadeImage::Prepare(Picture& picture) {
     picture.scaledFor = pictureRect_.size();
     picture.scaledRatio = ratio;
     picture.scaled = QPixmap();
+    picture.offset = QPoint();
     if (picture.shape.isNull())
         return;
     // Both shapes take the start picture's place and size, whatever their own.
@@ -162,6 +165,15 @@ void TFadeImage::Prepare(Picture& picture) {
         fading_ = QRectF(covered.x() / ratio, covered.y() / ratio, covered.width() / ratio,
                          covered.height() / ratio)
                       .toAlignedRect();
+        // Nothing outside that rectangle is ever drawn, so only that part is kept: most of
+        // the memory of the two pictures.
+        const QRect crop =
+            QRect(fading_.topLeft() * ratio, fading_.size() * ratio) & start_.scaled.rect();
+        for (Picture* both : {&start_, &stop_}) {
+            both->scaled = both->scaled.copy(crop);
+            both->scaled.setDevicePixelRatio(ratio);
+            both->offset = fading_.topLeft();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPixmap>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -45,6 +46,8 @@ private:
         bool read = false;
         QImage shape; // alpha only; null when the file could not be read
         QPixmap scaled;
+        // Where `scaled` lies in the picture: both are cut to the part that changes.
+        QPoint offset;
         // The size and pixel ratio that `scaled` was made for.
         QSize scaledFor;
         qreal scaledRatio = 0;
@@ -60,7 +63,7 @@ private:
     QColor colour_;
     QRect pictureRect_;
     // Around every pixel that either scaled shape covers, relative to the picture's corner;
-    // valid while both are scaled for the present size.
+    // valid while both are scaled for the present size, and then all that either is cut to.
     QRect fading_;
     qreal fade_ = 0;
 };
