@@ -11,7 +11,8 @@ namespace {
 
 // 10 frames a second. The two shapes differ on screen by at most 190 of 255 levels in any
 // colour channel (the tint's green over the dark window), so a 10-second pass in 100 steps
-// moves no pixel by more than 2 levels a step: too little to see as a jump. Each frame costs a
+// moves a pixel by 1 to 3 levels a step (a few antialiased edge pixels by up to 5): too little
+// to see as a jump. Each frame costs a
 // fixed round of repaint, copy to the screen and wake-ups however small its area, so frames
 // are what idle time is made of, and 25 would cost two and a half times as much for no
 // difference a person can see.
