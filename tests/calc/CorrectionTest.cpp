@@ -60,33 +60,25 @@ TEST_P(CorrectionBandTest, PicksTheBand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, CorrectionBandTest,
-    testing::Values(BandCase{"ReadingZero", 0, 10, 0, 0}, BandCase{"Reading34", 34, 10, 0, 0},
-                    BandCase{"Reading34Point5", 34.5f, 10, 0, 0},
-                    BandCase{"Reading35", 35, 10, 0, 1},
-                    BandCase{"Reading35Point5", 35.5f, 10, 0, 1},
-                    BandCase{"Reading44Point5", 44.5f, 10, 0, 1},
-                    BandCase{"Reading45Point5", 45.5f, 10, 0, 2},
-                    BandCase{"Reading94", 94, 10, 0, 6}, BandCase{"Reading95", 95, 10, 0, 7},
-                    BandCase{"Reading104", 104, 10, 0, 7},
-                    BandCase{"Temperature14Point5", 50, 14.5f, 0, 2},
-                    BandCase{"Temperature15", 50, 15, 1, 2},
-                    BandCase{"Temperature15Point5", 50, 15.5f, 1, 2},
-                    BandCase{"Temperature18Point5", 50, 18.5f, 1, 2},
-                    BandCase{"Temperature24Point5", 50, 24.5f, 2, 2},
-                    BandCase{"Temperature25", 50, 25, 3, 2},
-                    BandCase{"Temperature29Point5", 50, 29.5f, 4, 2},
-                    BandCase{"Temperature44Point4", 50, 44.4f, 6, 2},
-                    // Outside the table: clamped to its edges, never read beyond them.
-                    BandCase{"Temperature44Point6", 50, 44.6f, 6, 2},
-                    BandCase{"Temperature9", 50, 9, 0, 2},
-                    BandCase{"TemperatureMinusMillion", 50, -1e6f, 0, 2},
-                    BandCase{"Temperature1e30", 50, 1e30f, 6, 2},
-                    BandCase{"Reading105", 105, 10, 0, 7},
-                    BandCase{"ReadingHuge", 3e38f, 10, 0, 7},
-                    BandCase{"ReadingNegative", -50, 10, 0, 0},
-                    BandCase{"TemperatureInfinity", 50, INFINITY, 6, 2},
-                    BandCase{"TemperatureNaN", 50, NAN, 0, 2},
-                    BandCase{"ReadingNaN", NAN, 10, 0, 0}),
+    testing::Values(
+        BandCase{"ReadingZero", 0, 10, 0, 0}, BandCase{"Reading34", 34, 10, 0, 0},
+        BandCase{"Reading34Point5", 34.5f, 10, 0, 0}, BandCase{"Reading35", 35, 10, 0, 1},
+        BandCase{"Reading35Point5", 35.5f, 10, 0, 1}, BandCase{"Reading44Point5", 44.5f, 10, 0, 1},
+        BandCase{"Reading45Point5", 45.5f, 10, 0, 2}, BandCase{"Reading94", 94, 10, 0, 6},
+        BandCase{"Reading95", 95, 10, 0, 7}, BandCase{"Reading104", 104, 10, 0, 7},
+        BandCase{"Temperature14Point5", 50, 14.5f, 0, 2}, BandCase{"Temperature15", 50, 15, 1, 2},
+        BandCase{"Temperature15Point5", 50, 15.5f, 1, 2},
+        BandCase{"Temperature18Point5", 50, 18.5f, 1, 2},
+        BandCase{"Temperature24Point5", 50, 24.5f, 2, 2}, BandCase{"Temperature25", 50, 25, 3, 2},
+        BandCase{"Temperature29Point5", 50, 29.5f, 4, 2},
+        BandCase{"Temperature44Point4", 50, 44.4f, 6, 2},
+        // Outside the table: clamped to its edges, never read beyond them.
+        BandCase{"Temperature44Point6", 50, 44.6f, 6, 2}, BandCase{"Temperature9", 50, 9, 0, 2},
+        BandCase{"TemperatureMinusMillion", 50, -1e6f, 0, 2},
+        BandCase{"Temperature1e30", 50, 1e30f, 6, 2}, BandCase{"Reading105", 105, 10, 0, 7},
+        BandCase{"ReadingHuge", 3e38f, 10, 0, 7}, BandCase{"ReadingNegative", -50, 10, 0, 0},
+        BandCase{"TemperatureInfinity", 50, INFINITY, 6, 2},
+        BandCase{"TemperatureNaN", 50, NAN, 0, 2}, BandCase{"ReadingNaN", NAN, 10, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AlcoholmeterCorrection, SignFollowsTheRoundedTemperature) {
@@ -108,7 +100,7 @@ TEST(AlcoholmeterCorrection, CorrectsTheRoundedReadingInSinglePrecision) {
 TEST(Rounding, WholeNumberTiesGoToEven) {
     const struct {
         long double in, out;
-    } cases[] = {{34.5L, 34}, {35.5L, 36}, {19.5L, 20}, {20.5L, 20}, {14.5L, 14},
+    } cases[] = {{34.5L, 34}, {35.5L, 36}, {19.5L, 20}, {20.5L, 20},  {14.5L, 14},
                  {0.5L, 0},   {-0.5L, 0},  {-1.5L, -2}, {2.4999L, 2}, {1e30L, 1e30L}};
     for (const auto& c : cases)
         EXPECT_EQ(RoundToWhole(c.in), c.out) << double(c.in);
@@ -118,7 +110,7 @@ TEST(Rounding, HundredthsTiesGoToEven) {
     const struct {
         float in;
         double out;
-    } cases[] = {{0.125f, 0.12}, {0.375f, 0.38},  {40.060001f, 40.06},
+    } cases[] = {{0.125f, 0.12},  {0.375f, 0.38},    {40.060001f, 40.06},
                  {-3.94f, -3.94}, {102.06f, 102.06}, {-0.125f, -0.12}};
     for (const auto& c : cases)
         EXPECT_EQ(RoundToHundredths(c.in), c.out) << c.in;
