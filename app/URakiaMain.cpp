@@ -194,15 +194,14 @@ void TFrmRakiaMain::CreateAboutBox() {
     TextEmail = new TLinkLabel(Layout5);
     TextEmail->setObjectName(QStringLiteral("TextEmail"));
     TextEmail->setText(QStringLiteral("E-mail: ") + QString::fromUtf8(VELBOMAT_EMAIL));
-    TextEmail->setAccessibleName(TextEmail->text());
     TextURL = new TLinkLabel(Layout5);
     TextURL->setObjectName(QStringLiteral("TextURL"));
     TextURL->setText(QString::fromUtf8(VELBOMAT_URL));
-    TextURL->setAccessibleName(TextURL->text());
     const std::pair<QLabel*, int> rowHeights[] = {
         {LVersion, 23}, {LCopyright, 23}, {TextEmail, 25}, {TextURL, 25}};
+    for (TLinkLabel* link : {TextEmail, TextURL})
+        link->setFont(BoldFont(16));
     for (auto [label, height] : rowHeights) {
-        label->setFont(BoldFont(16));
         label->setFixedHeight(height);
         label->setAlignment(Qt::AlignCenter);
         rows->addWidget(label);
