@@ -1,6 +1,6 @@
 #include "app/Startup.h"
 
-#include "app/UAccessibility.h"
+#include "app/frame/UAccessibility.h"
 #include "app/URakiaMain.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"

@@ -1,9 +1,9 @@
 #include "app/URakiaMain.h"
 
 #include "app/UAboutSettings.h"
-#include "app/UFadeImage.h"
-#include "app/ULinkLabel.h"
-#include "app/UMenuHelper.h"
+#include "app/frame/UFadeImage.h"
+#include "app/frame/ULinkLabel.h"
+#include "app/frame/UMenuHelper.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
 #include "windows/URakiaSpirtomer.h"

@@ -6,7 +6,7 @@
 // animation shows (10 frames a second over a 10-second pass). Run it with
 // QT_QPA_PLATFORM=offscreen.
 #include "app/Startup.h"
-#include "app/UFadeImage.h"
+#include "app/frame/UFadeImage.h"
 #include "app/URakiaMain.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UForm.h"
+#include "app/frame/UForm.h"
 
 class QFrame;
 class QGroupBox;

@@ -1,7 +1,7 @@
 #include "windows/UVelbomat.h"
 
-#include "app/UCalcFrame.h"
-#include "app/UNumberBox.h"
+#include "app/frame/UCalcFrame.h"
+#include "app/frame/UNumberBox.h"
 #include "calc/URakiaMain.h"
 
 #include <QGroupBox>

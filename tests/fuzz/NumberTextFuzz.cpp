@@ -2,7 +2,7 @@
 // filtered, the field ends up holding its old value or a finite value within its range, and the
 // text it then shows reads back to the value it shows.
 
-#include "app/UNumberText.h"
+#include "app/frame/UNumberText.h"
 
 #include <QLocale>
 #include <QString>

@@ -4,8 +4,8 @@
 #include "GuiTestSupport.h"
 
 #include "app/Startup.h"
-#include "app/ULinkLabel.h"
-#include "app/UNumberBox.h"
+#include "app/frame/ULinkLabel.h"
+#include "app/frame/UNumberBox.h"
 #include "app/URakiaMain.h"
 #include "windows/URakiaMix.h"
 #include "windows/URakiaSpirtomer.h"

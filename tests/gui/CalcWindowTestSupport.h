@@ -6,9 +6,9 @@
 #include "GuiTestSupport.h"
 
 #include "app/Startup.h"
-#include "app/UForm.h"
-#include "app/UNumberBox.h"
-#include "app/UNumberText.h"
+#include "app/frame/UForm.h"
+#include "app/frame/UNumberBox.h"
+#include "app/frame/UNumberText.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "GuiTestSupport.h"
 
 #include "app/Startup.h"
-#include "app/UFadeImage.h"
-#include "app/ULinkLabel.h"
-#include "app/UMenuHelper.h"
+#include "app/frame/UFadeImage.h"
+#include "app/frame/ULinkLabel.h"
+#include "app/frame/UMenuHelper.h"
 #include "app/URakiaMain.h"
 #include "windows/UVelbomat.h"
 #include "windows/UVinoTurshiaCalc.h"

@@ -1,6 +1,6 @@
 #include "GuiTestSupport.h"
 
-#include "app/UNumberBox.h"
+#include "app/frame/UNumberBox.h"
 
 #include <QClipboard>
 #include <QVBoxLayout>

@@ -2,8 +2,8 @@
 // Usage: render_windows <output folder>   (run with QT_QPA_PLATFORM=offscreen)
 
 #include "app/Startup.h"
-#include "app/UFadeImage.h"
-#include "app/UNumberBox.h"
+#include "app/frame/UFadeImage.h"
+#include "app/frame/UNumberBox.h"
 #include "app/URakiaMain.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"

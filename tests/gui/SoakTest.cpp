@@ -10,8 +10,8 @@
 #include "GuiTestSupport.h"
 
 #include "app/Startup.h"
-#include "app/UForm.h"
-#include "app/UNumberBox.h"
+#include "app/frame/UForm.h"
+#include "app/frame/UNumberBox.h"
 #include "app/URakiaMain.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"

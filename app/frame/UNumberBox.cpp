@@ -1,4 +1,4 @@
-#include "app/UNumberBox.h"
+#include "app/frame/UNumberBox.h"
 
 #include <QKeyEvent>
 #include <QValidator>

@@ -1,4 +1,4 @@
-#include "app/UFadeImage.h"
+#include "app/frame/UFadeImage.h"
 
 #include <QImageReader>
 #include <QPaintEvent>

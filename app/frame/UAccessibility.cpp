@@ -1,6 +1,6 @@
-#include "app/UAccessibility.h"
+#include "app/frame/UAccessibility.h"
 
-#include "app/UNumberBox.h"
+#include "app/frame/UNumberBox.h"
 
 #include <QLabel>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "app/UForm.h"
+#include "app/frame/UForm.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

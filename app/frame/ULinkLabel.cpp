@@ -1,4 +1,4 @@
-#include "app/ULinkLabel.h"
+#include "app/frame/ULinkLabel.h"
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>

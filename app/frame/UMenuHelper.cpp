@@ -1,4 +1,4 @@
-#include "app/UMenuHelper.h"
+#include "app/frame/UMenuHelper.h"
 
 #include <QApplication>
 #include <QListWidget>

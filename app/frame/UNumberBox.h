@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UNumberText.h"
+#include "app/frame/UNumberText.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "app/UNumberText.h"
+#include "app/frame/UNumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "app/UCalcFrame.h"
+#include "app/frame/UCalcFrame.h"
 
-#include "app/UMenuHelper.h"
-#include "app/UNumberBox.h"
+#include "app/frame/UMenuHelper.h"
+#include "app/frame/UNumberBox.h"
 
 #include <QFrame>
 #include <QGroupBox>
