@@ -1,5 +1,4 @@
 #include "app/Startup.h"
-#include "app/URakiaMain.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -31,7 +30,6 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("org.velbomat.Velbomat"));
     ApplyStyle();
     QApplication::setWindowIcon(ProgramIcon());
-    CreateForms();
-    FrmRakiaMain->Show();
+    OpenMainForm();
     return QApplication::exec();
 }

@@ -1,8 +1,11 @@
 #include "app/frame/UFadeImage.h"
 
-#include <QImageReader>
+#include "app/frame/UVisibilityWatch.h"
+
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QSvgRenderer>
 
 #include <algorithm>
 #include <cmath>
@@ -12,48 +15,23 @@ namespace {
 // 10 frames a second. The two shapes differ on screen by at most 190 of 255 levels in any
 // colour channel (the tint's green over the dark window), so a 10-second pass in 100 steps
 // moves a pixel by 1 to 3 levels a step (a few antialiased edge pixels by up to 5): too little
-// to see as a jump. Each frame costs a
-// fixed round of repaint, copy to the screen and wake-ups however small its area, so frames
-// are what idle time is made of, and 25 would cost two and a half times as much for no
-// difference a person can see.
+// to see as a jump. Each frame costs a fixed round of repaint, copy to the screen and wake-ups
+// however small its area, so frames are what idle time is made of, and 25 would cost two and
+// a half times as much for no difference a person can see.
 constexpr int FrameMilliseconds = 100;
 
-// Naming the format spares the reader from loading every image plugin to ask about it.
-void ReadAsPng(QImageReader& reader) {
-    reader.setFormat("png");
-    reader.setAutoDetectImageFormat(false);
-}
-
-// The shape of a PNG file: its alpha channel.
-QImage ReadShape(const QString& file) {
-    QImageReader reader(file);
-    ReadAsPng(reader);
-    return reader.read().convertToFormat(QImage::Format_Alpha8);
-}
-
-// The size of a PNG file, from its header alone.
-QSize ReadSize(const QString& file) {
-    QImageReader reader(file);
-    ReadAsPng(reader);
-    return reader.size();
-}
-
-// The rectangle around every pixel that either image covers; the pixels that both leave
-// transparent are the only ones that never change during the fade. One rectangle rather than
-// the exact shapes: the painter and the copy to the screen take their fast paths only for a
-// rectangular area, and lose more on a complex one than its smaller area saves.
-QRect Covered(const QImage& a, const QImage& b) {
-    int left = a.width(), right = -1, top = -1, bottom = -1;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+// The rectangle around every pixel that the image covers.
+QRect CoveredPixels(const QImage& image) {
+    int left = image.width(), right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         int first = 0;
-        while (first < a.width() && (rowA[first] | rowB[first]) == 0)
+        while (first < image.width() && row[first] == 0)
             ++first;
-        if (first == a.width())
+        if (first == image.width())
             continue;
-        int last = a.width() - 1;
-        while ((rowA[last] | rowB[last]) == 0)
+        int last = image.width() - 1;
+        while (row[last] == 0)
             --last;
         left = std::min(left, first);
         right = std::max(right, last);
@@ -71,13 +49,17 @@ TFadeImage::TFadeImage(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
+TFadeImage::~TFadeImage() = default;
+
 void TFadeImage::SetPictures(const QString& startFile, const QString& stopFile,
                              const QColor& colour) {
     start_ = Picture();
     start_.file = startFile;
     stop_ = Picture();
     stop_.file = stopFile;
-    size_ = ReadSize(startFile);
+    // Parsing the start image gives its size, and it is needed for the first paint anyway.
+    start_.source = std::make_unique<QSvgRenderer>(startFile);
+    size_ = start_.source->isValid() ? start_.source->defaultSize() : QSize();
     colour_ = colour;
     PlacePicture();
     update();
@@ -90,10 +72,16 @@ void TFadeImage::SetFade(qreal t) {
     update(FadingRect());
 }
 
+QRectF TFadeImage::Covered(const Picture& picture) const {
+    if (picture.rendered.isNull())
+        return QRectF();
+    return QRectF(picture.offset, picture.rendered.deviceIndependentSize());
+}
+
 QRect TFadeImage::FadingRect() const {
-    if (!IsScaled(start_) || !IsScaled(stop_))
+    if (!IsRendered(start_) || !IsRendered(stop_))
         return pictureRect_;
-    return fading_.translated(pictureRect_.topLeft());
+    return (Covered(start_) | Covered(stop_)).translated(pictureRect_.topLeft()).toAlignedRect();
 }
 
 void TFadeImage::paintEvent(QPaintEvent*) {
@@ -101,16 +89,17 @@ void TFadeImage::paintEvent(QPaintEvent*) {
         return;
     // The painter is already clipped to the area being repainted.
     QPainter painter(this);
-    if (fade_ < 1) {
-        Prepare(start_);
-        painter.setOpacity(1 - fade_);
-        painter.drawPixmap(pictureRect_.topLeft() + start_.offset, start_.scaled);
-    }
-    if (fade_ > 0) {
-        Prepare(stop_);
-        painter.setOpacity(fade_);
-        painter.drawPixmap(pictureRect_.topLeft() + stop_.offset, stop_.scaled);
-    }
+    const auto draw = [&](Picture& picture, qreal opacity) {
+        Prepare(picture);
+        if (picture.rendered.isNull())
+            return;
+        painter.setOpacity(opacity);
+        painter.drawPixmap(pictureRect_.topLeft() + picture.offset, picture.rendered);
+    };
+    if (fade_ < 1)
+        draw(start_, 1 - fade_);
+    if (fade_ > 0)
+        draw(stop_, fade_);
 }
 
 void TFadeImage::resizeEvent(QResizeEvent* event) {
@@ -127,74 +116,93 @@ void TFadeImage::PlacePicture() {
     pictureRect_.moveCenter(rect().center());
 }
 
-bool TFadeImage::IsScaled(const Picture& picture) const {
-    return picture.scaledFor == pictureRect_.size() && picture.scaledRatio == devicePixelRatioF();
+bool TFadeImage::IsRendered(const Picture& picture) const {
+    return picture.renderedFor == pictureRect_.size() &&
+           picture.renderedRatio == devicePixelRatioF();
 }
 
 void TFadeImage::Prepare(Picture& picture) {
-    if (IsScaled(picture))
+    if (IsRendered(picture))
         return;
-    if (!picture.read) {
-        picture.shape = ReadShape(picture.file);
-        picture.read = true;
-    }
     const qreal ratio = devicePixelRatioF();
-    picture.scaledFor = pictureRect_.size();
-    picture.scaledRatio = ratio;
-    picture.scaled = QPixmap();
-    picture.offset = QPoint();
-    if (picture.shape.isNull())
+    picture.renderedFor = pictureRect_.size();
+    picture.renderedRatio = ratio;
+    picture.rendered = QPixmap();
+    picture.offset = QPointF();
+    if (!picture.source)
+        picture.source = std::make_unique<QSvgRenderer>(picture.file);
+    if (!picture.source->isValid())
         return;
     // Both shapes take the start picture's place and size, whatever their own.
-    QImage image =
-        picture.shape
-            .scaled(pictureRect_.size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter tint(&image);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(image.rect(), colour_);
-    tint.end();
-    picture.scaled = QPixmap::fromImage(std::move(image));
-    picture.scaled.setDevicePixelRatio(ratio);
-
-    if (IsScaled(start_) && IsScaled(stop_)) {
-        if (start_.scaled.isNull() || stop_.scaled.isNull()) {
-            fading_ = QRect(QPoint(0, 0), pictureRect_.size());
-            return;
-        }
-        const QRect covered = Covered(start_.scaled.toImage(), stop_.scaled.toImage());
-        fading_ = QRectF(covered.x() / ratio, covered.y() / ratio, covered.width() / ratio,
-                         covered.height() / ratio)
-                      .toAlignedRect();
-        // Nothing outside that rectangle is ever drawn, so only that part is kept: most of
-        // the memory of the two pictures.
-        const QRect crop =
-            QRect(fading_.topLeft() * ratio, fading_.size() * ratio) & start_.scaled.rect();
-        for (Picture* both : {&start_, &stop_}) {
-            both->scaled = both->scaled.copy(crop);
-            both->scaled.setDevicePixelRatio(ratio);
-            both->offset = fading_.topLeft();
-        }
-    }
+    const QSize pixels = (QSizeF(pictureRect_.size()) * ratio).toSize();
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    picture.source->render(&painter, QRectF(QPointF(0, 0), pixels));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), colour_);
+    painter.end();
+    // Nothing outside the shape is ever drawn, so only the part that it covers is kept: most
+    // of the memory of the picture.
+    const QRect covered = CoveredPixels(image);
+    if (covered.isEmpty())
+        return;
+    picture.rendered = QPixmap::fromImage(image.copy(covered));
+    picture.rendered.setDevicePixelRatio(ratio);
+    picture.offset = QPointF(covered.topLeft()) / ratio;
 }
 
 TBitmapAnimation::TBitmapAnimation(TFadeImage* target, int passMilliseconds, QObject* parent)
     : QObject(parent)
     , target_(target)
+    , sight_(new TVisibilityWatch(target))
     , pass_(passMilliseconds) {
     timer_.setInterval(FrameMilliseconds);
     timer_.setTimerType(Qt::CoarseTimer);
     connect(&timer_, &QTimer::timeout, this, &TBitmapAnimation::Tick);
+    connect(sight_, &TVisibilityWatch::SeenChanged, this, &TBitmapAnimation::FollowSight);
 }
 
 void TBitmapAnimation::Start() {
-    clock_.start();
+    timer_.stop();
+    started_ = true;
+    before_ = 0;
     lastLevel_ = -1;
+    target_->SetFade(0);
+    if (sight_->IsSeen())
+        Resume();
+}
+
+void TBitmapAnimation::Stop() {
+    Pause();
+    started_ = false;
+}
+
+qint64 TBitmapAnimation::Elapsed() const {
+    return before_ + (timer_.isActive() ? clock_.elapsed() : 0);
+}
+
+void TBitmapAnimation::FollowSight(bool seen) {
+    if (!started_)
+        return;
+    if (seen)
+        Resume();
+    else
+        Pause();
+}
+
+void TBitmapAnimation::Resume() {
+    if (timer_.isActive())
+        return;
+    clock_.start();
     timer_.start();
     Tick();
 }
 
-void TBitmapAnimation::Stop() {
+void TBitmapAnimation::Pause() {
+    if (!timer_.isActive())
+        return;
+    before_ += clock_.elapsed();
     timer_.stop();
 }
 
@@ -206,7 +214,7 @@ qreal TBitmapAnimation::FadeAt(qint64 elapsedMilliseconds, int passMilliseconds)
 }
 
 void TBitmapAnimation::Tick() {
-    const qreal t = FadeAt(clock_.elapsed(), pass_);
+    const qreal t = FadeAt(Elapsed(), pass_);
     const int steps = std::max(1, pass_ / FrameMilliseconds);
     const int level = int(std::lround(t * steps));
     if (level == lastLevel_)
