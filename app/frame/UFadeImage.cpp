@@ -12,25 +12,26 @@
 
 namespace {
 
-// 10 frames a second. The two shapes differ on screen by at most 190 of 255 levels in any
-// colour channel (the tint's green over the dark window), so a 10-second pass in 100 steps
-// moves a pixel by 1 to 3 levels a step (a few antialiased edge pixels by up to 5): too little
-// to see as a jump. Each frame costs a fixed round of repaint, copy to the screen and wake-ups
-// however small its area, so frames are what idle time is made of, and 25 would cost two and
-// a half times as much for no difference a person can see.
-constexpr int FrameMilliseconds = 100;
+// A step every 150 ms: 66 steps in a 10-second pass. The two shapes differ on screen by at most
+// 190 of 255 levels in any colour channel (the tint's green over the dark window), so a step
+// moves a pixel by at most 3 levels (a few antialiased edge pixels by up to 5), a colour
+// difference of at most 1.6 (CIE 1976), below the 2.3 that a person can just tell apart even
+// side by side. Every frame costs a fixed round of repaint, copy to the screen and wake-ups
+// however small its area, so frames are what the idle time is made of: 100 steps a pass cost
+// about half as much again for no difference a person can see.
+constexpr int FrameMilliseconds = 150;
 
-// The rectangle around every pixel that the image covers.
-QRect CoveredPixels(const QImage& image) {
-    int left = image.width(), right = -1, top = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+// The rectangle around every pixel that the coverage (alpha only) covers at all.
+QRect CoveredPixels(const QImage& coverage) {
+    int left = coverage.width(), right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < coverage.height(); ++y) {
+        const uchar* row = coverage.constScanLine(y);
         int first = 0;
-        while (first < image.width() && row[first] == 0)
+        while (first < coverage.width() && row[first] == 0)
             ++first;
-        if (first == image.width())
+        if (first == coverage.width())
             continue;
-        int last = image.width() - 1;
+        int last = coverage.width() - 1;
         while (row[last] == 0)
             --last;
         left = std::min(left, first);
@@ -42,25 +43,34 @@ QRect CoveredPixels(const QImage& image) {
     return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The largest rectangle of whole pixels within the rectangle.
+QRect Inside(const QRectF& rect) {
+    return QRect(QPoint(int(std::ceil(rect.left())), int(std::ceil(rect.top()))),
+                 QPoint(int(std::floor(rect.right())) - 1, int(std::floor(rect.bottom())) - 1));
+}
+
 } // namespace
 
 TFadeImage::TFadeImage(QWidget* parent)
     : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // The picture is drawn together with what lies behind it, so the window beneath need not
+    // be painted first at every step.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 TFadeImage::~TFadeImage() = default;
 
 void TFadeImage::SetPictures(const QString& startFile, const QString& stopFile,
                              const QColor& colour) {
-    start_ = Picture();
+    start_ = Shape();
     start_.file = startFile;
-    stop_ = Picture();
+    stop_ = Shape();
     stop_.file = stopFile;
     // Parsing the start image gives its size, and it is needed for the first paint anyway.
     start_.source = std::make_unique<QSvgRenderer>(startFile);
     size_ = start_.source->isValid() ? start_.source->defaultSize() : QSize();
     colour_ = colour;
+    composedFade_ = -1;
     PlacePicture();
     update();
 }
@@ -69,37 +79,50 @@ void TFadeImage::SetFade(qreal t) {
     if (t == fade_)
         return;
     fade_ = t;
-    update(FadingRect());
+    // Drawn at once, rather than at the next turn of the event loop: a step of the fade then
+    // wakes the program once, not twice.
+    repaint(FadingRect());
 }
 
-QRectF TFadeImage::Covered(const Picture& picture) const {
-    if (picture.rendered.isNull())
-        return QRectF();
-    return QRectF(picture.offset, picture.rendered.deviceIndependentSize());
+QRectF TFadeImage::FrameRect() const {
+    const qreal ratio = devicePixelRatioF();
+    return QRectF(QPointF(frameCut_.topLeft()) / ratio, QSizeF(frameCut_.size()) / ratio)
+        .translated(pictureRect_.topLeft());
 }
 
 QRect TFadeImage::FadingRect() const {
-    if (!IsRendered(start_) || !IsRendered(stop_))
+    if (!IsRendered(start_) || !IsRendered(stop_) || frameCut_.isEmpty())
         return pictureRect_;
-    return (Covered(start_) | Covered(stop_)).translated(pictureRect_.topLeft()).toAlignedRect();
+    return FrameRect().toAlignedRect();
 }
 
-void TFadeImage::paintEvent(QPaintEvent*) {
-    if (pictureRect_.isEmpty())
-        return;
+QColor TFadeImage::Background() const {
+    const QWidget* behind = parentWidget() ? parentWidget() : this;
+    return behind->palette().color(behind->backgroundRole());
+}
+
+void TFadeImage::paintEvent(QPaintEvent* event) {
+    if (!pictureRect_.isEmpty())
+        Compose();
     // The painter is already clipped to the area being repainted.
     QPainter painter(this);
-    const auto draw = [&](Picture& picture, qreal opacity) {
-        Prepare(picture);
-        if (picture.rendered.isNull())
-            return;
-        painter.setOpacity(opacity);
-        painter.drawPixmap(pictureRect_.topLeft() + picture.offset, picture.rendered);
-    };
-    if (fade_ < 1)
-        draw(start_, 1 - fade_);
-    if (fade_ > 0)
-        draw(stop_, fade_);
+    if (frame_.isNull()) {
+        painter.fillRect(event->rect(), Background());
+        return;
+    }
+    // The background around the frame, then the frame: where a pixel is shared at a scale
+    // that does not divide it, the frame's own wins.
+    const QRectF frame = FrameRect();
+    painter.setClipRegion(event->region() - Inside(frame));
+    painter.fillRect(event->rect(), Background());
+    painter.setClipping(false);
+    painter.drawImage(frame.topLeft(), frame_);
+}
+
+void TFadeImage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        composedFade_ = -1;
 }
 
 void TFadeImage::resizeEvent(QResizeEvent* event) {
@@ -116,40 +139,109 @@ void TFadeImage::PlacePicture() {
     pictureRect_.moveCenter(rect().center());
 }
 
-bool TFadeImage::IsRendered(const Picture& picture) const {
-    return picture.renderedFor == pictureRect_.size() &&
-           picture.renderedRatio == devicePixelRatioF();
+bool TFadeImage::IsRendered(const Shape& shape) const {
+    return shape.renderedFor == pictureRect_.size() &&
+           shape.renderedRatio == devicePixelRatioF();
 }
 
-void TFadeImage::Prepare(Picture& picture) {
-    if (IsRendered(picture))
+void TFadeImage::Render(Shape& shape) {
+    if (IsRendered(shape))
         return;
     const qreal ratio = devicePixelRatioF();
-    picture.renderedFor = pictureRect_.size();
-    picture.renderedRatio = ratio;
-    picture.rendered = QPixmap();
-    picture.offset = QPointF();
-    if (!picture.source)
-        picture.source = std::make_unique<QSvgRenderer>(picture.file);
-    if (!picture.source->isValid())
+    shape.renderedFor = pictureRect_.size();
+    shape.renderedRatio = ratio;
+    shape.coverage = QImage();
+    shape.cut = QRect();
+    if (!shape.source)
+        shape.source = std::make_unique<QSvgRenderer>(shape.file);
+    if (!shape.source->isValid())
         return;
     // Both shapes take the start picture's place and size, whatever their own.
     const QSize pixels = (QSizeF(pictureRect_.size()) * ratio).toSize();
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    picture.source->render(&painter, QRectF(QPointF(0, 0), pixels));
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(image.rect(), colour_);
+    shape.source->render(&painter, QRectF(QPointF(0, 0), pixels));
     painter.end();
-    // Nothing outside the shape is ever drawn, so only the part that it covers is kept: most
-    // of the memory of the picture.
-    const QRect covered = CoveredPixels(image);
-    if (covered.isEmpty())
+    const QImage coverage = image.convertToFormat(QImage::Format_Alpha8);
+    // Nothing outside the shape ever changes, so only the part that it covers is kept.
+    shape.cut = CoveredPixels(coverage);
+    if (!shape.cut.isEmpty())
+        shape.coverage = coverage.copy(shape.cut);
+}
+
+void TFadeImage::Compose() {
+    if (fade_ < 1)
+        Render(start_);
+    if (fade_ > 0)
+        Render(stop_);
+    // The frame spans both shapes once both are there, so that the two can be read side by
+    // side; either is cut anew to that span, the pixels it adds left uncovered.
+    const bool both = IsRendered(start_) && IsRendered(stop_);
+    QRect cut = IsRendered(start_) ? start_.cut : QRect();
+    if (IsRendered(stop_))
+        cut |= stop_.cut;
+    if (both) {
+        for (Shape* shape : {&start_, &stop_}) {
+            if (shape->cut != cut && !shape->cut.isEmpty()) {
+                shape->coverage = shape->coverage.copy(cut.translated(-shape->cut.topLeft()));
+                shape->cut = cut;
+            }
+        }
+    }
+    if (cut != frameCut_) {
+        frameCut_ = cut;
+        frame_ = cut.isEmpty() ? QImage() : QImage(cut.size(), QImage::Format_RGB32);
+        frame_.setDevicePixelRatio(devicePixelRatioF());
+        composedFade_ = -1;
+    }
+    if (composedFade_ == fade_ || frame_.isNull())
         return;
-    picture.rendered = QPixmap::fromImage(image.copy(covered));
-    picture.rendered.setDevicePixelRatio(ratio);
-    picture.offset = QPointF(covered.topLeft()) / ratio;
+    composedFade_ = fade_;
+
+    // Both shapes have one colour, and two layers of one colour make one layer of that colour
+    // that leaves uncovered only what both leave uncovered: it covers 1 - (1 - a (1 - t))
+    // (1 - b t) of a pixel that the start shape covers by a and the stop shape by b. So each
+    // pixel is the background blended once towards that colour, looked up by its cover, and
+    // is rounded once: no step of the fade moves it by more than a step of the cover does.
+    const QColor background = Background();
+    for (int cover = 0; cover < 256; ++cover) {
+        const auto blend = [cover](int under, int over) {
+            return (under * (255 - cover) + over * cover + 127) / 255;
+        };
+        shades_[cover] = qRgb(blend(background.red(), colour_.red()),
+                              blend(background.green(), colour_.green()),
+                              blend(background.blue(), colour_.blue()));
+    }
+    std::array<float, 256> startLeaves{}, stopLeaves{};
+    for (int cover = 0; cover < 256; ++cover) {
+        startLeaves[cover] = 1 - float(cover) / 255 * float(1 - fade_);
+        stopLeaves[cover] = 1 - float(cover) / 255 * float(fade_);
+    }
+    const QByteArray uncovered(cut.width(), '\0');
+    const auto rowOf = [&](const Shape& shape, int y) {
+        return IsRendered(shape) && !shape.coverage.isNull()
+                   ? shape.coverage.constScanLine(y)
+                   : reinterpret_cast<const uchar*>(uncovered.constData());
+    };
+    for (int y = 0; y < cut.height(); ++y) {
+        const uchar* startRow = rowOf(start_, y);
+        const uchar* stopRow = rowOf(stop_, y);
+        auto* out = reinterpret_cast<QRgb*>(frame_.scanLine(y));
+        // Covers come in runs (outside, inside, along a stroke), so a pixel mostly takes the
+        // shade of the one before it.
+        int lastCovers = 0;
+        QRgb shade = shades_[0];
+        for (int x = 0; x < cut.width(); ++x) {
+            const int covers = startRow[x] | stopRow[x] << 8;
+            if (covers != lastCovers) {
+                lastCovers = covers;
+                const float left = startLeaves[startRow[x]] * stopLeaves[stopRow[x]];
+                shade = shades_[int((1 - left) * 255 + 0.5f)];
+            }
+            out[x] = shade;
+        }
+    }
 }
 
 TBitmapAnimation::TBitmapAnimation(TFadeImage* target, int passMilliseconds, QObject* parent)
@@ -213,9 +305,13 @@ qreal TBitmapAnimation::FadeAt(qint64 elapsedMilliseconds, int passMilliseconds)
     return qreal(forward) / passMilliseconds;
 }
 
+int TBitmapAnimation::Steps() const {
+    return std::max(1, pass_ / FrameMilliseconds);
+}
+
 void TBitmapAnimation::Tick() {
     const qreal t = FadeAt(Elapsed(), pass_);
-    const int steps = std::max(1, pass_ / FrameMilliseconds);
+    const int steps = Steps();
     const int level = int(std::lround(t * steps));
     if (level == lastLevel_)
         return;

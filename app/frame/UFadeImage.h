@@ -2,30 +2,31 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QObject>
-#include <QPixmap>
-#include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 class QSvgRenderer;
 class TVisibilityWatch;
 
 // Shows a picture that cross-fades between a start and a stop image: the start image at
-// opacity 1 - t over the stop image at opacity t, scaled to fit with its proportions kept and
-// centred. The images are shapes (SVG) drawn in one colour, rendered at the device pixels they
-// take, so they stay sharp at any scale.
+// opacity 1 - t and the stop image at opacity t, scaled to fit with its proportions kept and
+// centred, on the background colour of the widget it lies on. The images are shapes (SVG) drawn in one colour, rendered at
+// the device pixels they take, so they stay sharp at any scale.
 //
 // Work is done when it is first needed, and once: of the start image only its size is read
 // when it is set, the rendering waits for its first paint; the stop image is read when t first
 // leaves 0. Both are rendered again only when a new size is painted, not on every resize of a
-// drag, and each is kept only as far as it covers any pixels. A change of t repaints only the
-// rectangle that holds the two shapes.
+// drag, and of each only its coverage (alpha) is kept, and only as far as either covers any
+// pixel. A change of t repaints at once, and only the rectangle that holds the two shapes.
 class TFadeImage : public QWidget {
     Q_OBJECT
 public:
@@ -46,31 +47,42 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    struct Picture {
+    struct Shape {
         QString file;
         std::unique_ptr<QSvgRenderer> source; // parsed when first needed
-        // Tinted, at device pixels, cut to the pixels it covers; null when it covers none.
-        QPixmap rendered;
-        // Where `rendered` lies in the picture, in widget pixels.
-        QPointF offset;
-        // The size and pixel ratio that `rendered` was made for.
+        // How much of each pixel the shape covers (alpha only), at device pixels, cut to `cut`.
+        QImage coverage;
+        // Where `coverage` lies in the picture, in device pixels; empty when it covers nothing.
+        QRect cut;
+        // The size and pixel ratio that `coverage` was made for.
         QSize renderedFor;
         qreal renderedRatio = 0;
     };
 
     void PlacePicture();
-    void Prepare(Picture& picture);
-    bool IsRendered(const Picture& picture) const;
-    QRectF Covered(const Picture& picture) const;
+    bool IsRendered(const Shape& shape) const;
+    void Render(Shape& shape);
+    void Compose();
+    QColor Background() const;
+    // Where the composed frame lies, in widget coordinates.
+    QRectF FrameRect() const;
 
-    Picture start_, stop_;
+    Shape start_, stop_;
     // The start image's size, which the picture takes.
     QSize size_;
     QColor colour_;
     QRect pictureRect_;
     qreal fade_ = 0;
+    // The picture at composedFade_ on its background, at device pixels: the part within
+    // frameCut_ of the picture (both shapes' cut), all that ever changes.
+    QImage frame_;
+    QRect frameCut_;
+    qreal composedFade_ = -1;
+    // A pixel's colour by how much the shapes cover it, from 0 to 255.
+    std::array<QRgb, 256> shades_{};
 };
 
 // Drives a TFadeImage back and forth: one linear pass of the given length from the start
@@ -92,6 +104,8 @@ public:
     bool IsRunning() const { return timer_.isActive(); }
     // How far the fade has gone since Start, in milliseconds; pauses do not count.
     qint64 Elapsed() const;
+    // The number of steps the picture takes in one pass.
+    int Steps() const;
     // Opacity of the stop picture at the given time since start: a triangle wave.
     static qreal FadeAt(qint64 elapsedMilliseconds, int passMilliseconds);
 
