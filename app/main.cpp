@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationDomain(QStringLiteral("velbomat.org"));
     QApplication::setDesktopFileName(QStringLiteral("org.velbomat.Velbomat"));
     ApplyStyle();
-    QApplication::setWindowIcon(ProgramIcon());
-    OpenMainForm();
+    // The window system shows the icon a moment after the window: nobody waits for it.
+    OpenMainForm([] { QApplication::setWindowIcon(ProgramIcon()); });
     return QApplication::exec();
 }
