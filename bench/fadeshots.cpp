@@ -1,8 +1,9 @@
 // Pictures of the main window's cross-fade, to check by eye that it still looks smooth:
 //   fadeshots OUTPUT_DIR [STEPS]
 // Writes fade-strip.png (the picture at nine moments of one pass, from the start picture to
-// the stop picture) and fade-middle.png (the picture half way, in the device pixels of the
-// screen, to judge its sharpness under QT_SCALE_FACTOR=2). Then goes through one pass in
+// the stop picture), fade-middle.png (the picture half way, in the device pixels of the
+// screen) and fade-detail.png (the neck of the bottle from it, each device pixel drawn as 3 x 3,
+// to judge its sharpness under QT_SCALE_FACTOR=2). Then goes through one pass in
 // STEPS steps (by default the steps the animation shows) and prints how far any pixel moves
 // from one step to the next: the largest change of a colour channel, the share of pixel
 // changes of at most 3 levels, and the largest colour difference ΔE (CIE 1976, in CIELAB),
@@ -129,7 +130,12 @@ int main(int argc, char* argv[]) {
         painter.drawImage(QRect(frame * Thumb, 0, Thumb, Thumb),
                           PictureAt(image, qreal(frame) / (Frames - 1)));
     painter.end();
+    const QImage middle = PictureAt(image, 0.5);
+    const QRect neck(middle.width() * 3 / 8, 0, middle.width() / 4, middle.height() / 6);
+    const QImage detail = middle.copy(neck).scaled(neck.size() * 3, Qt::IgnoreAspectRatio,
+                                                   Qt::FastTransformation);
     const bool saved = strip.save(out.filePath(QStringLiteral("fade-strip.png"))) &&
-                       PictureAt(image, 0.5).save(out.filePath(QStringLiteral("fade-middle.png")));
+                       middle.save(out.filePath(QStringLiteral("fade-middle.png"))) &&
+                       detail.save(out.filePath(QStringLiteral("fade-detail.png")));
     return saved ? 0 : 1;
 }
