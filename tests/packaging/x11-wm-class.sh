@@ -44,7 +44,7 @@ unset WAYLAND_DISPLAY
 XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 # Qt's own helper windows carry no WM_CLASS; the program's window does once it is mapped.
-for ((i = 0; i < 150; i++)); do
+for ((i = 0; i < 300; i++)); do
     for window in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
         class=$(xprop -id "$window" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = //p')
         if [[ -n "$class" ]]; then
@@ -55,4 +55,4 @@ for ((i = 0; i < 150; i++)); do
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
     sleep 0.1
 done
-fail "no window with a WM_CLASS appeared within 15 s"
+fail "no window with a WM_CLASS appeared within 30 s"

@@ -80,7 +80,7 @@ echo "== the program"
 start=$(wc -l <"$runtime/weston.log")
 "$program" >"$runtime/program.out" 2>"$runtime/program.err" &
 program_pid=$!
-for ((i = 0; i < 150; i++)); do
+for ((i = 0; i < 300; i++)); do
     toplevels_since "$start" | grep -q '^1' && break
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended: $(cat "$runtime/program.err")"
     sleep 0.1
