@@ -19,6 +19,12 @@ static void InitResources() {
     Q_INIT_RESOURCE(resources);
 }
 
+void SetProgramIdentity() {
+    QApplication::setApplicationName(QStringLiteral("Velbomat"));
+    QApplication::setOrganizationDomain(QStringLiteral("velbomat.org"));
+    QApplication::setDesktopFileName(QStringLiteral("org.velbomat.Velbomat"));
+}
+
 void ApplyStyle() {
     InitResources();
 #ifdef Q_OS_ANDROID

@@ -26,9 +26,7 @@ static QIcon ProgramIcon() {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velbomat"));
-    QApplication::setOrganizationDomain(QStringLiteral("velbomat.org"));
-    QApplication::setDesktopFileName(QStringLiteral("org.velbomat.Velbomat"));
+    SetProgramIdentity();
     ApplyStyle();
     QApplication::setWindowIcon(ProgramIcon());
     CreateForms();
