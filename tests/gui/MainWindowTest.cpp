@@ -222,8 +222,9 @@ void MainWindowTest::keysDoNotReachTheClosedMenu_data() {
     QTest::newRow("Down, Enter") << QList<int>{Qt::Key_Down, Qt::Key_Return};
 }
 
-// A chosen entry closes the menu. The hidden list must not keep the window's keyboard: back in
-// the main window, Enter would open the last chosen entry's window again.
+// A chosen entry closes the menu and gives the focus back to the menu button. The hidden list
+// must not keep the window's keyboard: back in the main window, Enter would open the last chosen
+// entry's window again. From the menu button the keys open at most the menu itself.
 void MainWindowTest::keysDoNotReachTheClosedMenu() {
     QFETCH(QList<int>, keys);
     QListWidget* menu = FrmRakiaMain->LBMainMenu;
@@ -233,11 +234,14 @@ void MainWindowTest::keysDoNotReachTheClosedMenu() {
     FrmVelbomat->close();
     FrmRakiaMain->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
+    QCOMPARE(QApplication::focusWidget(), FrmRakiaMain->sbMenu);
     for (int key : keys)
         QTest::keyClick(FrmRakiaMain->windowHandle(), Qt::Key(key));
-    QVERIFY(!menu->isVisible());
     QVERIFY(!FrmVelbomat->isVisible());
     QVERIFY(FrmRakiaMain->isActiveWindow());
+    QTest::keyClick(FrmRakiaMain->windowHandle(), Qt::Key_Escape);
+    QVERIFY(!menu->isVisible());
+    QCOMPARE(QApplication::focusWidget(), FrmRakiaMain->sbMenu);
 }
 
 void MainWindowTest::aboutBoxBlocksTheWindowUntilOk() {
