@@ -1,6 +1,7 @@
 #include "app/frame/UNumberBox.h"
 
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QValidator>
 #include <QWheelEvent>
@@ -119,9 +120,10 @@ void TNumberBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     // Whenever the keyboard brings the user here (Tab, a window opening or coming back to the
     // front, a failed check), typing replaces the value instead of being appended to "0,00". A
-    // click places the caret where it lands; the field's own context menu closing gives the
-    // user back the selection they had.
-    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
+    // click places the caret where it lands, also one that activates the window on its way;
+    // the field's own context menu closing gives the user back the selection they had.
+    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason &&
+        QGuiApplication::mouseButtons() == Qt::NoButton)
         selectAll();
 }
 

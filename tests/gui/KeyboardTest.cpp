@@ -230,6 +230,7 @@ void KeyboardTest::menuOpensAndClosesFromTheKeyboard_data() {
     QTest::newRow("F10, F10") << int(Qt::Key_F10) << 0 << int(Qt::Key_F10);
     QTest::newRow("menu key, menu key") << int(Qt::Key_Menu) << 0 << int(Qt::Key_Menu);
     QTest::newRow("F10, Escape") << int(Qt::Key_F10) << 0 << int(Qt::Key_Escape);
+    QTest::newRow("Enter, Tab") << int(Qt::Key_Return) << 0 << int(Qt::Key_Tab);
 }
 
 void KeyboardTest::menuOpensAndClosesFromTheKeyboard() {

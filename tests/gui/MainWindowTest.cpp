@@ -145,6 +145,11 @@ void MainWindowTest::menuClosesWhenItLosesTheFocus() {
     FrmVelbomat->Show();
     QVERIFY(QTest::qWaitForWindowActive(FrmVelbomat));
     QVERIFY(!FrmRakiaMain->LBMainMenu->isVisible());
+    // Back in the main window the keyboard is on the menu button, not on the hidden list.
+    FrmVelbomat->close();
+    FrmRakiaMain->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
+    QCOMPARE(QApplication::focusWidget(), FrmRakiaMain->sbMenu);
 }
 
 void MainWindowTest::helpEntryOnlyClosesTheMenu() {
