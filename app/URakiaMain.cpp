@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QShortcut>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -100,6 +101,7 @@ TFrmRakiaMain::TFrmRakiaMain(QWidget* parent)
     layout->addWidget(Image1, 1);
     CreateMenu();
     CreateAboutBox();
+    CreateKeys();
     connect(this, &TForm::OnShow, this, &TFrmRakiaMain::FormShow);
     BitmapAnimation1->Start();
 }
@@ -120,9 +122,10 @@ void TFrmRakiaMain::CreateTitleBar() {
     sbMenu->setFixedSize(48, 48);
     sbMenu->setIcon(DrawerIcon());
     sbMenu->setIconSize(QSize(48, 48));
-    // Keeps the focus in the open menu, so that a second click on the button closes it
-    // instead of the menu closing itself on the press.
-    sbMenu->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab but not taken by a click: the focus stays in the open menu, so that a
+    // second click on the button closes it instead of the menu closing itself on the press.
+    sbMenu->setFocusPolicy(Qt::TabFocus);
+    sbMenu->installEventFilter(this);
     sbMenu->setToolTip(QStringLiteral("Меню"));
     sbMenu->setAccessibleName(QStringLiteral("Меню"));
     bar->addWidget(Label5);
@@ -219,6 +222,7 @@ void TFrmRakiaMain::CreateAboutBox() {
     SpeedButton2->setFont(BoldFont(18));
     SpeedButton2->setFixedSize(145, 40);
     SpeedButton2->setFocusPolicy(Qt::TabFocus);
+    SpeedButton2->installEventFilter(this);
     auto* buttonRow = new QHBoxLayout(Layout4);
     buttonRow->setContentsMargins(0, 0, 0, 5);
     buttonRow->addWidget(SpeedButton2, 0, Qt::AlignCenter);
@@ -227,6 +231,24 @@ void TFrmRakiaMain::CreateAboutBox() {
     box->addWidget(ToolBar2);
     box->addWidget(Layout5, 1);
     box->addWidget(Layout4);
+}
+
+void TFrmRakiaMain::CreateKeys() {
+    // The window opens ready to open the menu from the keyboard.
+    sbMenu->setFocus(Qt::OtherFocusReason);
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_F10), QKeySequence(Qt::Key_Menu)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this,
+                &TFrmRakiaMain::ToggleMenuFromKeyboard);
+}
+
+void TFrmRakiaMain::ToggleMenuFromKeyboard() {
+    // The dimming layer covers the menu button while the About box is open.
+    if (!DialogAbout->isVisible())
+        sbMenuClick();
+}
+
+void TFrmRakiaMain::ReturnFocusToMenuButton() {
+    sbMenu->setFocus(Qt::OtherFocusReason);
 }
 
 void TFrmRakiaMain::PlaceMenu() {
@@ -318,6 +340,8 @@ void TFrmRakiaMain::OpenAbout() {
 }
 
 void TFrmRakiaMain::SpeedButton2Click() {
+    // Before hiding, so that the focus never rests on a hidden widget.
+    ReturnFocusToMenuButton();
     DialogFon->hide();
     DialogAbout->hide();
 }
@@ -341,21 +365,77 @@ bool TFrmRakiaMain::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusOut) {
             LBMainMenuExit();
         } else if (event->type() == QEvent::Hide) {
-            // Qt moves the focus off a widget being hidden only to another one that takes it;
-            // the main window has none, so the hidden list would keep the window's keyboard and
-            // Enter would reopen the last chosen entry.
-            LBMainMenu->clearFocus();
+            // Qt moves the focus off a hidden widget only while its window is active, and then to
+            // whatever comes next. The menu button takes it back, so that the keyboard and a
+            // screen reader stay on a visible widget and Enter cannot reach the hidden list.
+            if (focusWidget() == LBMainMenu)
+                ReturnFocusToMenuButton();
         } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                LBMainMenuItemClick(LBMainMenu->currentItem());
-                return true;
-            }
-            if (key == Qt::Key_Escape) {
-                LBMainMenuExit();
-                return true;
-            }
+            return MenuKeyPress(static_cast<QKeyEvent*>(event));
         }
+    } else if (event->type() == QEvent::KeyPress &&
+               (watched == sbMenu || watched == SpeedButton2)) {
+        if (ButtonKeyPress(static_cast<QToolButton*>(watched), static_cast<QKeyEvent*>(event)))
+            return true;
     }
     return TForm::eventFilter(watched, event);
+}
+
+bool TFrmRakiaMain::ButtonKeyPress(QToolButton* button, const QKeyEvent* event) {
+    // Enter presses a focused button, as Space already does; Down opens the menu from its button.
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter ||
+        (button == sbMenu && key == Qt::Key_Down)) {
+        button->click();
+        return true;
+    }
+    return false;
+}
+
+bool TFrmRakiaMain::MenuKeyPress(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        LBMainMenuItemClick(LBMainMenu->currentItem());
+        return true;
+    case Qt::Key_Escape:
+        LBMainMenuExit();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_End:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+        // The menu opens with no entry chosen; the list would then take any of these keys to
+        // the first entry.
+        if (LBMainMenu->currentRow() < 0) {
+            const bool last = event->key() == Qt::Key_Up || event->key() == Qt::Key_End;
+            LBMainMenu->setCurrentRow(last ? LBMainMenu->count() - 1 : 0);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TFrmRakiaMain::keyPressEvent(QKeyEvent* event) {
+    // Keys that no widget of the About box takes come here; Escape closes it.
+    if (event->key() == Qt::Key_Escape && DialogAbout->isVisible()) {
+        SpeedButton2Click();
+        return;
+    }
+    TForm::keyPressEvent(event);
+}
+
+bool TFrmRakiaMain::focusNextPrevChild(bool next) {
+    if (!DialogAbout->isVisible())
+        return TForm::focusNextPrevChild(next);
+    // The About box stands in for a dialog: Tab goes round its links and "OK" and never to the
+    // covered window beneath.
+    const QList<QWidget*> ring = {TextEmail, TextURL, SpeedButton2};
+    const qsizetype at = ring.indexOf(focusWidget());
+    const qsizetype count = ring.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    ring[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }

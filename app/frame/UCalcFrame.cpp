@@ -97,6 +97,8 @@ QPushButton* MakeCalculateButton(QWidget* parent) {
     button->setObjectName(QStringLiteral("Button1"));
     SetPixelFont(button, CalcFrame::ButtonFontPx);
     button->setFocusPolicy(Qt::StrongFocus);
+    // Enter and keypad Enter press it once it has the focus, as Space does.
+    button->setAutoDefault(true);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return button;
 }
