@@ -199,13 +199,25 @@ void InstallAccessibleInterfaces() {
     Q_UNUSED(installed);
 }
 
-// Qt's cache owns a registered interface and deletes it with its widget.
+namespace {
+
+// Puts the interface in Qt's cache in place of the one Qt made for the widget. Qt makes one as
+// soon as a widget under construction tells a running screen reader of a change. The cache owns
+// the interface and deletes it with the widget.
+void Replace(QWidget* widget, QAccessibleInterface* iface) {
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    QAccessible::registerAccessibleInterface(iface);
+}
+
+} // namespace
+
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
-    QAccessible::registerAccessibleInterface(new QAccessibleWidget(widget, role));
+    Replace(widget, new QAccessibleWidget(widget, role));
 }
 
 void MakeEntriesPressable(QListWidget* list) {
-    QAccessible::registerAccessibleInterface(new TPressableListAccessible(list));
+    Replace(list, new TPressableListAccessible(list));
 }
 
 void NameFieldsAfterLabels(QWidget* window) {

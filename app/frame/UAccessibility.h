@@ -14,12 +14,11 @@ class QWidget;
 void InstallAccessibleInterfaces();
 
 // Reports a plain container (a frame drawn inside a window, say) in the given role instead of
-// as a pane. Must come before anything has asked for the widget's interface.
+// as a pane.
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
 
 // A screen reader's press action on an entry of the list clicks it, as the mouse would; Qt's own
 // entries only offer to select themselves. An entry reports itself hidden while the list is.
-// Must come before anything has asked for the list's interface.
 void MakeEntriesPressable(QListWidget* list);
 
 // Makes every numeric field of the window the buddy of the label that captions it: the label on
