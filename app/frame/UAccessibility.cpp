@@ -72,8 +72,8 @@ public:
         state.disabled = !list_->isEnabled();
         // Qt's own entries go on reporting themselves on screen after their list is hidden.
         state.invisible = !list_->isVisible();
-        state.offscreen = !state.invisible &&
-                          !list_->viewport()->rect().intersects(list_->visualRect(index_));
+        state.offscreen =
+            !state.invisible && !list_->viewport()->rect().intersects(list_->visualRect(index_));
         return state;
     }
 

@@ -13,7 +13,7 @@ import subprocess
 import sys
 import tempfile
 import time
-
+import traceback
 import warnings
 
 import gi
@@ -102,6 +102,8 @@ class Reader:
         self.process = subprocess.Popen([program], env=env, stdout=self.log,
                                         stderr=subprocess.STDOUT)
         self.app = None
+
+    def connect(self):
         self.wait(self._found, "the program on the accessibility bus", 30)
 
     def _found(self):
@@ -418,6 +420,8 @@ def check_guide(reader):
     # reaches every word of the text, as the text box wraps it.
     reader.key(KEY_HOME, control=True)
     reader.wait(lambda: Atspi.Text.get_caret_offset(memo) == 0, "the caret at the start")
+    reader.pump(0.2)
+    moves_before = reader.caret_moves
     heard_lines = []
     for _ in range(100):
         offset = Atspi.Text.get_caret_offset(memo)
@@ -432,8 +436,9 @@ def check_guide(reader):
     reader.expect(heard_lines[0].strip(), GUIDE_FIRST_LINE, "the first line read")
     reader.expect(" ".join(" ".join(heard_lines).split()), " ".join(text_of(memo).split()),
                   "the text read line by line")
-    reader.check(reader.caret_moves >= len(heard_lines) - 1,
-                 "the caret moved without telling the reader")
+    reader.pump(0.2)
+    reader.expect(reader.caret_moves - moves_before, len(heard_lines) - 1,
+                  "caret moves told to the reader")
     print(f"Guide: {len(heard_lines)} lines read with Down, the first {heard_lines[0]!r}")
 
 
@@ -444,13 +449,14 @@ def main():
     step = "starting the program"
     try:
         reader = Reader(sys.argv[1])
+        reader.connect()
         for check in (check_main_window, check_about_box, check_dilution, check_mix,
                       check_correction, check_sugar_and_brine, check_guide):
             step = check.__name__
             check(reader)
     except (Failed, GLib.Error) as error:
         print(f"FAIL in {step}:", error)
-        import traceback; traceback.print_exc()
+        traceback.print_exc()
         if reader is not None:
             reader.errors.append(str(error))
     finally:

@@ -6,10 +6,10 @@
 #include "GuiTestSupport.h"
 
 #include "app/Startup.h"
+#include "app/URakiaMain.h"
 #include "app/frame/UAccessibility.h"
 #include "app/frame/ULinkLabel.h"
 #include "app/frame/UNumberBox.h"
-#include "app/URakiaMain.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
 #include "windows/URakiaSpirtomer.h"
@@ -150,15 +150,15 @@ void AccessibilityTest::spokenTextReadsAsBulgarian_data() {
     QTest::newRow("Latin e inside a Cyrillic word")
         << QStringLiteral("Въведeната стойност е извън обхвата 10 - 44°C.")
         << QStringLiteral("Въведената стойност е извън обхвата 10 - 44°C.");
-    QTest::newRow("every lookalike") << QStringLiteral("жABCEHKMOPTXaceopxy")
-                                     << QStringLiteral("жАВСЕНКМОРТХасеорху");
+    QTest::newRow("every lookalike")
+        << QStringLiteral("жABCEHKMOPTXaceopxy") << QStringLiteral("жАВСЕНКМОРТХасеорху");
     QTest::newRow("Latin words stay Latin")
         << QStringLiteral("E-mail: velbomat@example.org, Version 1.0, OK")
         << QStringLiteral("E-mail: velbomat@example.org, Version 1.0, OK");
     QTest::newRow("a Latin word beside a Cyrillic one")
         << QStringLiteral("OK Отказ") << QStringLiteral("OK Отказ");
-    QTest::newRow("already Cyrillic") << QStringLiteral("Количество в литри:")
-                                      << QStringLiteral("Количество в литри:");
+    QTest::newRow("already Cyrillic")
+        << QStringLiteral("Количество в литри:") << QStringLiteral("Количество в литри:");
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -187,10 +187,10 @@ void AccessibilityTest::everyFieldIsNamedAfterItsOwnLabel() {
             captions << caption;
             QVERIFY2(!caption->text().isEmpty(), qPrintable(where));
             QCOMPARE(AccessibleName(field), SpokenText(caption->text()));
-            const QString said = AccessibleName(field) + QLatin1Char('|') +
-                                 AccessibleDescription(field);
-            QVERIFY2(!heard.contains(said), qPrintable(where + QStringLiteral(" sounds like ") +
-                                                       said));
+            const QString said =
+                AccessibleName(field) + QLatin1Char('|') + AccessibleDescription(field);
+            QVERIFY2(!heard.contains(said),
+                     qPrintable(where + QStringLiteral(" sounds like ") + said));
             heard << said;
             ++fields;
         }
