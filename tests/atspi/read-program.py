@@ -274,6 +274,13 @@ def check_main_window(reader):
     reader.wait(lambda: "showing" in states(menu), "the menu to open")
     reader.check(all("showing" in states(e) for e in entries),
                  "an entry of the open menu does not report itself showing")
+    # Down chooses the entries one after the other, and the reader hears each.
+    reader.focus.clear()
+    reader.key(KEY_DOWN)
+    reader.key(KEY_DOWN)
+    reader.focus_lands_on("list item", "Смесване на две ракии", "the focus on the second entry")
+    reader.expect([f[1] for f in reader.focus if f[0] == "list item"],
+                  ["Разреждане на ракия", "Смесване на две ракии"], "entries heard with Down")
     reader.press(reader.find(main, "push button", "Меню"))
     reader.wait(lambda: "showing" not in states(menu), "the menu to close")
 

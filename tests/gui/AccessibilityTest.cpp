@@ -364,7 +364,7 @@ void AccessibilityTest::menuEntriesShowOnlyWhileTheMenuIsOpen() {
     QVERIFY(MenuEntry(0)->state().invisible);
     // A hidden entry cannot be pressed, just as it cannot be clicked.
     MenuEntry(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     QVERIFY(!FrmVelbomat->isVisible());
 }
 
@@ -398,7 +398,7 @@ void AccessibilityTest::pressingAMenuEntryOpensIt() {
 
     QTRY_VERIFY(!FrmRakiaMain->LBMainMenu->isVisible());
     if (opens == nullptr) {
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         const QWidgetList windows = QApplication::topLevelWidgets();
         QVERIFY(std::none_of(windows.begin(), windows.end(), [](QWidget* window) {
             return window != FrmRakiaMain && window->isVisible();
