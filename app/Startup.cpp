@@ -38,6 +38,8 @@ void ApplyStyle() {
 
 void CreateForms() {
     InitResources();
+    // Before any window exists: Qt keeps the interface it first made for a widget.
+    InstallAccessibleInterfaces();
     FrmRakiaMain = new TFrmRakiaMain();
     TForm::SetMainForm(FrmRakiaMain);
     FrmRakiaMix = new TFrmRakiaMix();

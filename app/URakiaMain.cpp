@@ -1,6 +1,7 @@
 #include "app/URakiaMain.h"
 
 #include "app/UAboutSettings.h"
+#include "app/frame/UAccessibility.h"
 #include "app/frame/UFadeImage.h"
 #include "app/frame/ULinkLabel.h"
 #include "app/frame/UMenuHelper.h"
@@ -149,6 +150,7 @@ void TFrmRakiaMain::CreateMenu() {
     LBMainMenu = new QListWidget(this);
     LBMainMenu->setObjectName(QStringLiteral("LBMainMenu"));
     LBMainMenu->setAccessibleName(QStringLiteral("Меню"));
+    MakeEntriesPressable(LBMainMenu);
     LBMainMenu->setFixedSize(202, 333);
     LBMainMenu->setIconSize(QSize(32, 32));
     LBMainMenu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -169,6 +171,9 @@ void TFrmRakiaMain::CreateAboutBox() {
     DialogAbout = new QFrame(this);
     DialogAbout->setObjectName(QStringLiteral("DialogAbout"));
     DialogAbout->setGeometry(85, 178, 325, 210);
+    // Drawn inside the main window, it is still a dialog to a screen reader, named by its title.
+    SetAccessibleRole(DialogAbout, QAccessible::Dialog);
+    DialogAbout->setAccessibleName(QStringLiteral("Отностно"));
     DialogAbout->hide();
     ShadowEffect10 = MakeShadow(QStringLiteral("ShadowEffect10"), 1, DialogAbout);
     auto* box = new QVBoxLayout(DialogAbout);

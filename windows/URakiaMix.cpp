@@ -94,4 +94,5 @@ void TFrmRakiaMix::Button1Click() {
                static_cast<float>(AL1->Value()), static_cast<float>(Al2->Value()));
     SUMAL->SetValue(static_cast<double>(blend.Alcohol));
     SUMLI->SetValue(static_cast<double>(blend.Volume));
+    PresentResult(SUMAL);
 }

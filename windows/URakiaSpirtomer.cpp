@@ -96,4 +96,5 @@ void TFrmRakiaSpirtomer::Button1Click() {
         koef = 0;
     KOEF->SetValue(koef);
     ALKKOR->SetValue(RoundToHundredths(result.Corrected));
+    PresentResult(KOEF);
 }

@@ -80,6 +80,7 @@ TFrmVelbomat::TFrmVelbomat(QWidget* parent)
     setTabOrder(IZAlkGrad, IzKol);
     setTabOrder(IzKol, JelAlkGrad);
     setTabOrder(JelAlkGrad, Button1);
+    setTabOrder(Button1, KolVod);
     // The window opens ready for the first number.
     IZAlkGrad->setFocus(Qt::OtherFocusReason);
 
@@ -106,4 +107,5 @@ void TFrmVelbomat::Button1Click() {
                       static_cast<float>(JelAlkGrad->Value()));
     // A target above the strength gives negative water; the field shows it as 0.
     KolVod->SetValue(static_cast<double>(water));
+    PresentResult(KolVod);
 }

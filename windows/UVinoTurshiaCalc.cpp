@@ -1,5 +1,6 @@
 #include "windows/UVinoTurshiaCalc.h"
 
+#include "app/frame/UAccessibility.h"
 #include "app/frame/UCalcFrame.h"
 #include "app/frame/UNumberBox.h"
 #include "calc/SoluteMass.h"
@@ -55,6 +56,7 @@ TFrmVinoTurshiaCalc::TFrmVinoTurshiaCalc(QWidget* parent)
 
     setTabOrder(EdVoda, EdProcent);
     setTabOrder(EdProcent, Button1);
+    setTabOrder(Button1, EdResultKol);
     // The window opens ready for the first number.
     EdVoda->setFocus(Qt::OtherFocusReason);
 
@@ -87,6 +89,7 @@ void TFrmVinoTurshiaCalc::ApplyModeTexts() {
         LKolichestvo->setText(QStringLiteral("Количество сол в килограми:"));
     }
     setWindowTitle(LTitle->text());
+    UpdateSpokenNames(this);
 }
 
 void TFrmVinoTurshiaCalc::Button1Click() {
@@ -100,4 +103,5 @@ void TFrmVinoTurshiaCalc::Button1Click() {
         return;
     }
     EdResultKol->SetValue(SoluteMass(EdVoda->Value(), EdProcent->Value()));
+    PresentResult(EdResultKol);
 }

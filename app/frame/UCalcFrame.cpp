@@ -3,6 +3,7 @@
 #include "app/frame/UMenuHelper.h"
 #include "app/frame/UNumberBox.h"
 
+#include <QAccessible>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -89,7 +90,12 @@ TNumberBox* MakeNumberField(QWidget* box, const QString& name, QPoint pos, doubl
 
 void MakeResultField(TNumberBox* field) {
     field->setReadOnly(true);
-    field->setFocusPolicy(Qt::ClickFocus);
+}
+
+void PresentResult(TNumberBox* first) {
+    // A reader speaks the widget that takes the focus; a value changing elsewhere goes unsaid.
+    if (QAccessible::isActive())
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 QPushButton* MakeCalculateButton(QWidget* parent) {
@@ -99,6 +105,9 @@ QPushButton* MakeCalculateButton(QWidget* parent) {
     button->setFocusPolicy(Qt::StrongFocus);
     // Enter and keypad Enter press it once it has the focus, as Space does.
     button->setAutoDefault(true);
+    // A click takes the focus before the press; an accessible press action does not by itself.
+    QObject::connect(button, &QPushButton::pressed, button,
+                     [button] { button->setFocus(Qt::OtherFocusReason); });
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return button;
 }

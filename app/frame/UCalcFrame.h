@@ -59,11 +59,18 @@ QLabel* MakeFieldLabel(QWidget* box, const QString& name, const QString& text, Q
 TNumberBox* MakeNumberField(QWidget* box, const QString& name, QPoint pos, double min = 0,
                             double max = 100, int width = CalcFrame::FieldWidth);
 
-// Makes the field a result: read-only, and reached by clicking rather than by Tab.
+// Makes the field a read-only result. Tab still reaches it, so that a keyboard or screen-reader
+// user can read it.
 void MakeResultField(TNumberBox* field);
 
+// After a calculation: while a screen reader (or any other assistive technology) is running,
+// moves the focus to the first result, so that the reader speaks it at once. Without one the
+// focus stays where the user left it.
+void PresentResult(TNumberBox* first);
+
 // "Изчисли", taking the keyboard focus when pressed, so that the field being typed into
-// commits before the handler reads it.
+// commits before the handler reads it; a screen reader's press action presses it in the same
+// way.
 QPushButton* MakeCalculateButton(QWidget* parent);
 
 // Moves the fields of a window into one column: at x, or further right when a label's text

@@ -67,4 +67,8 @@ void ShowInfoMessage(const QString& text) {
     box.setDefaultButton(QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+    // The keyboard goes back to the window, and so to the field to be corrected, even where no
+    // window manager hands it back.
+    if (QWidget* owner = box.parentWidget())
+        owner->activateWindow();
 }

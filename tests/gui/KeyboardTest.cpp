@@ -416,7 +416,10 @@ void KeyboardTest::sugarAndBrine() {
     Press(Qt::Key_Return);
     QCOMPARE(window->EdResultKol->text(), Localised(QStringLiteral("3.33")));
 
-    // Tab goes round from the button to the first field, where the window opens next time.
+    // Tab goes on from the button to the result, then round to the first field, where the
+    // window opens next time.
+    Press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window->EdResultKol);
     Press(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), window->EdVoda);
 
