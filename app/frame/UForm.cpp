@@ -5,13 +5,32 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
+
 TForm* mainForm = nullptr;
+
+// Until a window has been mapped, the window system has not said how wide its frame is. A
+// window placed with a generous title bar and thin borders fits under the common window
+// managers; once the real frame is known, the window is fitted again to it.
+constexpr QMargins TypicalFrame(4, 38, 4, 4);
+// X11 window managers tell the frame a little after they have mapped the window.
+constexpr int FrameReportDelayMs = 300;
+
+// The offset of r that keeps [r, r + length) inside [low, low + room), or at low when it
+// cannot fit at all.
+int Clamped(int r, int length, int low, int room) {
+    return std::clamp(r, low, std::max(low, low + room - length));
 }
 
+} // namespace
+
 TForm::TForm(const QString& instanceName, const QString& caption, QSize clientSize, QWidget* parent)
-    : QWidget(parent, Qt::Window) {
+    : QWidget(parent, Qt::Window)
+    , designSize_(clientSize) {
     setObjectName(instanceName);
     setWindowTitle(caption);
     resize(clientSize);
@@ -43,8 +62,19 @@ void TForm::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     if (!placed_) {
-        CentreOnScreen();
         placed_ = true;
+        FitToScreen(designSize_, TypicalFrame, true);
+        // Some platforms know the frame already; X11 tells it once the window is mapped.
+        CorrectForFrame();
+        QTimer::singleShot(FrameReportDelayMs, this, &TForm::CorrectForFrame);
+    } else {
+        // The window reopens where the user left it, unless the screen has changed since so
+        // that it no longer fits there.
+        const QMargins known = KnownFrame();
+        const QMargins frame = known.isNull() ? fittedFrame_ : known;
+        const QScreen* target = TargetScreen();
+        if (target && !target->availableGeometry().contains(geometry().marginsAdded(frame)))
+            FitToScreen(size(), frame, false);
     }
     emit OnShow();
 }
@@ -55,11 +85,42 @@ void TForm::closeEvent(QCloseEvent* event) {
         QCoreApplication::quit();
 }
 
-void TForm::CentreOnScreen() {
-    QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
+QScreen* TForm::TargetScreen() const {
+    // A window opens on the screen where the user works with the main window.
+    if (mainForm && mainForm != this && mainForm->isVisible() && !placed_)
+        return mainForm->screen();
+    return screen() ? screen() : QGuiApplication::primaryScreen();
+}
+
+QMargins TForm::KnownFrame() const {
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+void TForm::FitToScreen(QSize client, QMargins frame, bool centre) {
+    const QScreen* target = TargetScreen();
     if (!target)
         return;
-    QRect frame = geometry();
-    frame.moveCenter(target->availableGeometry().center());
-    move(frame.topLeft());
+    const QRect area = target->availableGeometry();
+    // The window's minimum size still holds: below it, its content could not be shown whole.
+    resize(client.boundedTo(area.size().shrunkBy(frame)));
+    fittedFrame_ = frame;
+    fittedSize_ = size();
+
+    QRect outer(pos(), size().grownBy(frame));
+    if (centre)
+        outer.moveCenter(area.center());
+    move(Clamped(outer.left(), outer.width(), area.left(), area.width()),
+         Clamped(outer.top(), outer.height(), area.top(), area.height()));
+}
+
+void TForm::CorrectForFrame() {
+    const QMargins frame = KnownFrame();
+    // No frame yet means the window system has not told it; a window the user has resized
+    // meanwhile keeps the size the user chose.
+    if (!isVisible() || frame.isNull() || frame == fittedFrame_ || size() != fittedSize_)
+        return;
+    FitToScreen(designSize_, frame, true);
 }
