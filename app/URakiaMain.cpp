@@ -111,8 +111,8 @@ TFrmRakiaMain::TFrmRakiaMain(QWidget* parent)
     CreateMenu();
     CreateAboutBox();
     // The window never gets so small that the About box, drawn over it, would be cut.
-    setMinimumSize(layout->totalMinimumSize().expandedTo(
-        DialogAbout->size().grownBy(QMargins(3, 3, 3, 3))));
+    setMinimumSize(
+        layout->totalMinimumSize().expandedTo(DialogAbout->size().grownBy(QMargins(3, 3, 3, 3))));
     connect(this, &TForm::OnShow, this, &TFrmRakiaMain::FormShow);
     BitmapAnimation1->Start();
 }
@@ -263,8 +263,8 @@ bool TFrmRakiaMain::MenuTextFits(const QListWidgetItem* entry, const QFont& font
     option.fontMetrics = QFontMetrics(font);
     // The same room whether or not the list scrolls: in a short window it shows its bar.
     const int bar = LBMainMenu->verticalScrollBar()->sizeHint().width();
-    option.rect = QRect(0, 0, LBMainMenu->maximumViewportSize().width() - bar,
-                        entry->sizeHint().height());
+    option.rect =
+        QRect(0, 0, LBMainMenu->maximumViewportSize().width() - bar, entry->sizeHint().height());
     // The style gives the text no more than the room beside the icon, and keeps a margin on
     // either side of it; text wider than what remains, it cuts short.
     QStyle* style = LBMainMenu->style();

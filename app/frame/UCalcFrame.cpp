@@ -43,24 +43,38 @@ void ShowFocused(QScrollArea* box, QWidget* focused) {
 
 // Holds the scroll box at least as wide as its content, and wider by the scroll bar while the
 // bar is shown, so that the bar never covers a field. The bar shows only in a short window, so
-// a window of the designed size keeps its designed width.
-class WidthKeeper : public QObject {
+// a window of the designed size keeps its designed width. When the window gets shorter, the
+// focused widget stays in sight.
+class ScrollBoxKeeper : public QObject {
 public:
-    explicit WidthKeeper(QScrollArea* box)
+    explicit ScrollBoxKeeper(QScrollArea* box)
         : QObject(box)
         , box_(box) {
         box->verticalScrollBar()->installEventFilter(this);
-        Update();
+        box->viewport()->installEventFilter(this);
+        UpdateWidth();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
-            Update();
+        if (watched == box_->viewport()) {
+            // The box sets its scroll range after its viewport has been resized.
+            if (event->type() == QEvent::Resize)
+                QMetaObject::invokeMethod(this, &ScrollBoxKeeper::KeepFocusShown,
+                                          Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            UpdateWidth();
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    void Update() {
+    void KeepFocusShown() {
+        QWidget* focused = box_->window()->focusWidget();
+        if (focused && box_->widget()->isAncestorOf(focused))
+            ShowFocused(box_, focused);
+    }
+
+    void UpdateWidth() {
         const QScrollBar* bar = box_->verticalScrollBar();
         const int barWidth = bar->isVisibleTo(box_) ? bar->sizeHint().width() : 0;
         box_->setMinimumWidth(box_->widget()->minimumSizeHint().width() + barWidth +
@@ -112,7 +126,7 @@ void KeepContentWhole(QScrollArea* box) {
             right = std::max(right, row->geometry().right() + 1);
         group->setMinimumWidth(right + CalcFrame::Margin);
     }
-    new WidthKeeper(box);
+    new ScrollBoxKeeper(box);
     int tallest = 0;
     for (const QWidget* widget : content->findChildren<QWidget*>()) {
         if (widget->focusPolicy() & Qt::TabFocus)
