@@ -10,6 +10,7 @@
 #include "windows/UVelbomat.h"
 #include "windows/UVinoTurshiaCalc.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFocusEvent>
 #include <QGraphicsDropShadowEffect>
@@ -71,7 +72,10 @@ QLabel* MakeLabel(const QString& name, const QString& text, int pixelSize, QWidg
 
 // The drawer button's glyph: three bars.
 QIcon DrawerIcon() {
-    QPixmap pixmap(48, 48);
+    // Drawn for the screen's pixels, so that the bars stay sharp on a scaled display.
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pixmap(QSize(48, 48) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
