@@ -63,10 +63,18 @@ void TForm::showEvent(QShowEvent* event) {
         return;
     if (!placed_) {
         placed_ = true;
+        // A window opens on the screen where the user works with the main window.
+        if (mainForm && mainForm != this && mainForm->isVisible())
+            setScreen(mainForm->screen());
         FitToScreen(designSize_, TypicalFrame, true);
-        // Some platforms know the frame already; X11 tells it once the window is mapped.
+        // Some platforms know the frame already; X11 tells it once the window manager has
+        // framed the window.
         CorrectForFrame();
-        QTimer::singleShot(FrameReportDelayMs, this, &TForm::CorrectForFrame);
+        awaitingFrame_ = true;
+        QTimer::singleShot(FrameReportDelayMs, this, [this] {
+            CorrectForFrame();
+            awaitingFrame_ = false;
+        });
     } else {
         // The window reopens where the user left it, unless the screen has changed since so
         // that it no longer fits there.
@@ -79,6 +87,15 @@ void TForm::showEvent(QShowEvent* event) {
     emit OnShow();
 }
 
+bool TForm::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // The window system activates or moves a window once it has framed it.
+    if (awaitingFrame_ && (event->type() == QEvent::WindowActivate ||
+                           event->type() == QEvent::Move || event->type() == QEvent::Expose))
+        CorrectForFrame();
+    return handled;
+}
+
 void TForm::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (this == mainForm && event->isAccepted())
@@ -86,9 +103,6 @@ void TForm::closeEvent(QCloseEvent* event) {
 }
 
 QScreen* TForm::TargetScreen() const {
-    // A window opens on the screen where the user works with the main window.
-    if (mainForm && mainForm != this && mainForm->isVisible() && !placed_)
-        return mainForm->screen();
     return screen() ? screen() : QGuiApplication::primaryScreen();
 }
 
@@ -107,20 +121,21 @@ void TForm::FitToScreen(QSize client, QMargins frame, bool centre) {
     // The window's minimum size still holds: below it, its content could not be shown whole.
     resize(client.boundedTo(area.size().shrunkBy(frame)));
     fittedFrame_ = frame;
-    fittedSize_ = size();
 
-    QRect outer(pos(), size().grownBy(frame));
+    QRect outer = geometry().marginsAdded(frame);
     if (centre)
         outer.moveCenter(area.center());
-    move(Clamped(outer.left(), outer.width(), area.left(), area.width()),
-         Clamped(outer.top(), outer.height(), area.top(), area.height()));
+    outer.moveTo(Clamped(outer.left(), outer.width(), area.left(), area.width()),
+                 Clamped(outer.top(), outer.height(), area.top(), area.height()));
+    // Placed by its client area: before the window system has told the frame, Qt would take a
+    // frame position for the client's and leave the title bar above the screen's edge.
+    setGeometry(outer.marginsRemoved(frame));
 }
 
 void TForm::CorrectForFrame() {
     const QMargins frame = KnownFrame();
-    // No frame yet means the window system has not told it; a window the user has resized
-    // meanwhile keeps the size the user chose.
-    if (!isVisible() || frame.isNull() || frame == fittedFrame_ || size() != fittedSize_)
+    // No frame yet means the window system has not told it.
+    if (!isVisible() || frame.isNull() || frame == fittedFrame_)
         return;
     FitToScreen(designSize_, frame, true);
 }

@@ -35,6 +35,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -48,7 +49,8 @@ private:
 
     QSize designSize_;
     bool placed_ = false;
-    // What the last fit assumed of the frame, and the size it gave the window.
+    // From the first show until the window system has had time to tell the frame.
+    bool awaitingFrame_ = false;
+    // What the last fit assumed of the frame.
     QMargins fittedFrame_;
-    QSize fittedSize_;
 };
