@@ -67,10 +67,10 @@ TFrmRakiaSpirtomer::TFrmRakiaSpirtomer(QWidget* parent)
 
     AlignFieldColumn({LabelAlkGrad, Label1, Label2, Label3}, {AL, TE, KOEF, ALKKOR}, 227);
 
-    // Tab runs from the button through the results to the inputs. The window opens on the
-    // reading, so the user meets the inputs, the button and the results in the order of use.
     KeepContentWhole(scrollBox);
 
+    // Tab runs from the button through the results to the inputs. The window opens on the
+    // reading, so the user meets the inputs, the button and the results in the order of use.
     setTabOrder(Button1, KOEF);
     setTabOrder(KOEF, ALKKOR);
     setTabOrder(ALKKOR, AL);

@@ -89,9 +89,9 @@ void TForm::showEvent(QShowEvent* event) {
 
 bool TForm::event(QEvent* event) {
     const bool handled = QWidget::event(event);
-    // The window system activates or moves a window once it has framed it.
-    if (awaitingFrame_ && (event->type() == QEvent::WindowActivate ||
-                           event->type() == QEvent::Move || event->type() == QEvent::Expose))
+    // The window manager activates or moves a window once it has framed it.
+    if (awaitingFrame_ &&
+        (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move))
         CorrectForFrame();
     return handled;
 }
