@@ -119,10 +119,12 @@ void TForm::FitToScreen(QSize client, QMargins frame, bool centre) {
         return;
     const QRect area = target->availableGeometry();
     // The window's minimum size still holds: below it, its content could not be shown whole.
-    resize(client.boundedTo(area.size().shrunkBy(frame)));
+    const QSize size = client.boundedTo(area.size().shrunkBy(frame))
+                           .expandedTo(minimumSize())
+                           .boundedTo(maximumSize());
     fittedFrame_ = frame;
 
-    QRect outer = geometry().marginsAdded(frame);
+    QRect outer = QRect(geometry().topLeft(), size).marginsAdded(frame);
     if (centre)
         outer.moveCenter(area.center());
     outer.moveTo(Clamped(outer.left(), outer.width(), area.left(), area.width()),
