@@ -11,6 +11,7 @@
 #include "windows/UVelbomat.h"
 #include "windows/UVinoTurshiaCalc.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFocusEvent>
 #include <QGraphicsDropShadowEffect>
@@ -19,11 +20,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 TFrmRakiaMain* FrmRakiaMain = nullptr;
@@ -47,6 +51,13 @@ constexpr MenuEntry MenuEntries[] = {
     {"about", "Отностно"},
 };
 
+// The menu list hangs below the title strip at the window's right edge.
+constexpr int MenuTop = 52;
+constexpr int MenuGap = 6;
+constexpr QSize MenuSize(202, 333);
+// The smallest size the entries' font is narrowed to: below it they would be hard to read.
+constexpr int MenuMinFontPx = 9;
+
 QFont BoldFont(int pixelSize) {
     QFont font;
     font.setPixelSize(pixelSize);
@@ -63,7 +74,10 @@ QLabel* MakeLabel(const QString& name, const QString& text, int pixelSize, QWidg
 
 // The drawer button's glyph: three bars.
 QIcon DrawerIcon() {
-    QPixmap pixmap(48, 48);
+    // Drawn for the screen's pixels, so that the bars stay sharp on a scaled display.
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pixmap(QSize(48, 48) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -103,6 +117,9 @@ TFrmRakiaMain::TFrmRakiaMain(QWidget* parent)
     CreateMenu();
     CreateAboutBox();
     CreateKeys();
+    // The window never gets so small that the About box, drawn over it, would be cut.
+    setMinimumSize(
+        layout->totalMinimumSize().expandedTo(DialogAbout->size().grownBy(QMargins(3, 3, 3, 3))));
     connect(this, &TForm::OnShow, this, &TFrmRakiaMain::FormShow);
     BitmapAnimation1->Start();
 }
@@ -151,7 +168,7 @@ void TFrmRakiaMain::CreateMenu() {
     LBMainMenu->setObjectName(QStringLiteral("LBMainMenu"));
     LBMainMenu->setAccessibleName(QStringLiteral("Меню"));
     MakeEntriesPressable(LBMainMenu);
-    LBMainMenu->setFixedSize(202, 333);
+    LBMainMenu->setFixedWidth(MenuSize.width());
     LBMainMenu->setIconSize(QSize(32, 32));
     LBMainMenu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LBMainMenu->setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -257,7 +274,54 @@ void TFrmRakiaMain::ReturnFocusToMenuButton() {
 }
 
 void TFrmRakiaMain::PlaceMenu() {
-    LBMainMenu->move(width() - 6 - LBMainMenu->width(), 52);
+    // In a window too short for the whole list, the list ends as far above the window's bottom
+    // edge as it keeps from the right one, and scrolls.
+    const int height = std::min(MenuSize.height(), this->height() - MenuTop - MenuGap);
+    LBMainMenu->setGeometry(width() - MenuGap - MenuSize.width(), MenuTop, MenuSize.width(),
+                            std::max(height, 0));
+}
+
+bool TFrmRakiaMain::MenuTextFits(const QListWidgetItem* entry, const QFont& font) const {
+    QStyleOptionViewItem option;
+    option.initFrom(LBMainMenu);
+    option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    option.decorationSize = LBMainMenu->iconSize();
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.icon = entry->icon();
+    option.text = entry->text();
+    option.font = font;
+    option.fontMetrics = QFontMetrics(font);
+    // The same room whether or not the list scrolls: in a short window it shows its bar.
+    const int bar = LBMainMenu->verticalScrollBar()->sizeHint().width();
+    option.rect =
+        QRect(0, 0, LBMainMenu->maximumViewportSize().width() - bar, entry->sizeHint().height());
+    // The style gives the text no more than the room beside the icon, and keeps a margin on
+    // either side of it; text wider than what remains, it cuts short.
+    QStyle* style = LBMainMenu->style();
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, LBMainMenu);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, LBMainMenu) + 1;
+    return option.fontMetrics.horizontalAdvance(option.text) <= text.width() - 2 * margin;
+}
+
+void TFrmRakiaMain::FitMenuFont() {
+    LBMainMenu->ensurePolished();
+    auto fits = [this](const QFont& font) {
+        for (int row = 0; row < LBMainMenu->count(); ++row) {
+            if (!MenuTextFits(LBMainMenu->item(row), font))
+                return false;
+        }
+        return true;
+    };
+    QFont font = LBMainMenu->item(0)->font();
+    // The style names a condensed face, which not every system has. Without it the font
+    // engine condenses the ordinary face; where even that is too wide, the text gets smaller.
+    if (!fits(font))
+        font.setStretch(QFont::SemiCondensed);
+    while (!fits(font) && font.pixelSize() > MenuMinFontPx)
+        font.setPixelSize(font.pixelSize() - 1);
+    for (int row = 0; row < LBMainMenu->count(); ++row)
+        LBMainMenu->item(row)->setFont(font);
 }
 
 void TFrmRakiaMain::resizeEvent(QResizeEvent* event) {
@@ -281,6 +345,7 @@ void TFrmRakiaMain::FormShow() {
     for (const MenuEntry& entry : MenuEntries)
         AddMenuItem(*ImageList, QString::fromUtf8(entry.icon), QString::fromUtf8(entry.text),
                     LBMainMenu, QString(), QString(), 12, 40, nullptr, 1);
+    FitMenuFont();
 }
 
 void TFrmRakiaMain::sbMenuClick() {

@@ -71,6 +71,10 @@ private:
     void CreatePicture();
     void CreateKeys();
     void PlaceMenu();
+    // Whether the entry's text, in that font, is shown whole beside its icon.
+    bool MenuTextFits(const QListWidgetItem* entry, const QFont& font) const;
+    // The entries' font, narrowed where the style's face would cut an entry short.
+    void FitMenuFont();
     void OpenAbout();
     void ToggleMenuFromKeyboard();
     void ReturnFocusToMenuButton();

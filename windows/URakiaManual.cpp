@@ -36,8 +36,10 @@ QString GuideText() {
 
 } // namespace
 
+// The guide has no title of its own. Without a caption its title bar would show the
+// application's Latin name; it carries the program's Bulgarian name, as the main window does.
 TFrmRakiaManual::TFrmRakiaManual(QWidget* parent)
-    : TForm(QStringLiteral("FrmRakiaManual"), QString(), QSize(478, 573), parent) {
+    : TForm(QStringLiteral("FrmRakiaManual"), QStringLiteral("Велбомат"), QSize(478, 573), parent) {
     auto* dock = new QVBoxLayout(this);
     dock->setContentsMargins(0, 3, 0, 3);
 

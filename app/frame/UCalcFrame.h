@@ -13,6 +13,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 class TNumberBox;
@@ -33,18 +34,32 @@ inline constexpr int FieldWidth = 170;
 inline constexpr int FieldHeight = 30;
 // Least room between the end of a label's text and the field beside it.
 inline constexpr int LabelGap = 8;
+// Room kept above and below the title inside its strip.
+inline constexpr int TitlePadding = 2;
+// A Calculate button squeezed by a short window stays a good target for the mouse.
+inline constexpr int ButtonMinHeight = 48;
 
 } // namespace CalcFrame
+
+// A vertical scroll box that fills the window and holds its content (the box's widget, named
+// contentName). A window shorter than its content scrolls, and the scroll follows the keyboard
+// focus, so that the field being typed into and the Calculate button are always in sight.
+QScrollArea* MakeScrollBox(QWidget* window, const QString& name, const QString& contentName);
+
+// Call once the content is complete: the window can no longer be made so narrow that a row of
+// a group box is cut, nor so short that a Tab stop cannot be shown whole.
+void KeepContentWhole(QScrollArea* box);
 
 // The vertical dock of a window (or of its scrolled content): strips follow each other with
 // the frame's margin on every side and between them.
 QVBoxLayout* MakeDock(QWidget* host);
 
-// The title strip "ToolBar1" along the top of a window.
+// The title strip "ToolBar1" along the top of a window, 48 high, or taller when its title
+// needs two lines.
 QFrame* MakeTitleBar(QWidget* parent);
 
 // The bold title on the left of the strip. A title wider than the strip wraps onto a second
-// line instead of being cut.
+// line instead of being cut; the blanks that the text begins with indent every line.
 QLabel* MakeTitleLabel(QFrame* bar, const QString& name, const QString& text,
                        int fontPx = CalcFrame::TitleFontPx);
 

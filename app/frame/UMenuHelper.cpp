@@ -63,7 +63,10 @@ void ShowInfoMessage(const QString& text) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Информация"), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("InfoMessage"));
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    // Some desktops' styles give dialog buttons an icon; beside the single "OK" it says nothing.
+    ok->setIcon(QIcon());
     box.setDefaultButton(QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

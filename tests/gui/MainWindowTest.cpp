@@ -178,7 +178,7 @@ void MainWindowTest::entriesOpenTheirWindows_data() {
     QTest::newRow("brine") << 4 << "FrmVinoTurshiaCalc"
                            << "Саламура за туршия";
     QTest::newRow("guide") << 5 << "FrmRakiaManual"
-                           << "";
+                           << "Велбомат";
 }
 
 void MainWindowTest::entriesOpenTheirWindows() {
