@@ -11,8 +11,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QWindow>
 
+#include <functional>
 #include <initializer_list>
+#include <utility>
 
 // Resources of a static library are registered by hand; the name is that of the .qrc file.
 static void InitResources() {
@@ -36,12 +39,43 @@ void ApplyStyle() {
         qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
 }
 
-void CreateForms() {
+namespace {
+
+// Runs a task once, right after a window has drawn its first frame: within the handling of the
+// event that first exposes it, so that nothing the user does can be handled in between.
+class TAfterFirstFrame : public QObject {
+public:
+    TAfterFirstFrame(QWindow* window, std::function<void()> task)
+        : QObject(window)
+        , task_(std::move(task)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Expose || !static_cast<QWindow*>(watched)->isExposed())
+            return false;
+        watched->removeEventFilter(this);
+        // The window paints and flushes its frame while it handles the event.
+        watched->event(event);
+        task_();
+        deleteLater();
+        return true;
+    }
+
+private:
+    std::function<void()> task_;
+};
+
+void CreateMainForm() {
     InitResources();
     // Before any window exists: Qt keeps the interface it first made for a widget.
     InstallAccessibleInterfaces();
     FrmRakiaMain = new TFrmRakiaMain();
     TForm::SetMainForm(FrmRakiaMain);
+}
+
+void CreateOtherForms() {
     FrmRakiaMix = new TFrmRakiaMix();
     FrmVelbomat = new TFrmVelbomat();
     FrmRakiaManual = new TFrmRakiaManual();
@@ -52,4 +86,22 @@ void CreateForms() {
          std::initializer_list<QWidget*>{FrmRakiaMain, FrmRakiaMix, FrmVelbomat, FrmRakiaManual,
                                          FrmRakiaSpirtomer, FrmVinoTurshiaCalc})
         NameFieldsAfterLabels(form);
+}
+
+} // namespace
+
+void CreateForms() {
+    CreateMainForm();
+    CreateOtherForms();
+}
+
+void OpenMainForm() {
+    CreateMainForm();
+    FrmRakiaMain->Show();
+    QWindow* window = FrmRakiaMain->windowHandle();
+    // Where a platform exposes the window while showing it, nothing has been handled since.
+    if (window->isExposed())
+        CreateOtherForms();
+    else
+        new TAfterFirstFrame(window, CreateOtherForms);
 }

@@ -157,8 +157,8 @@ void TFrmRakiaMain::CreatePicture() {
     Image1 = new TFadeImage(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     // The pictures are black line art; on the dark theme they are drawn in a light tint.
-    Image1->SetPictures(QStringLiteral(":/pictures/bottle_filled.png"),
-                        QStringLiteral(":/pictures/bottle_outline.png"), QColor(0x9f, 0xe2, 0xbf));
+    Image1->SetPictures(QStringLiteral(":/pictures/bottle_filled.svg"),
+                        QStringLiteral(":/pictures/bottle_outline.svg"), QColor(0x9f, 0xe2, 0xbf));
     BitmapAnimation1 = new TBitmapAnimation(Image1, 10000, this);
     BitmapAnimation1->setObjectName(QStringLiteral("BitmapAnimation1"));
 }

@@ -1,5 +1,4 @@
 #include "app/Startup.h"
-#include "app/URakiaMain.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -29,7 +28,6 @@ int main(int argc, char* argv[]) {
     SetProgramIdentity();
     ApplyStyle();
     QApplication::setWindowIcon(ProgramIcon());
-    CreateForms();
-    FrmRakiaMain->Show();
+    OpenMainForm();
     return QApplication::exec();
 }

@@ -18,6 +18,7 @@
 // creation, so before the window can be mapped and long before it can be drawn into.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
+#include <X11/extensions/damagewire.h>
 
 #include <cerrno>
 #include <cinttypes>
@@ -71,6 +72,17 @@ std::uint64_t CpuNanoseconds(pid_t pid) {
     return total;
 }
 
+int damageRequest = -1;
+XErrorHandler defaultErrorHandler = nullptr;
+
+// The server refuses to watch an input-only window (Qt makes some), which has nothing to draw,
+// or a window that is already gone again: no fault of the measurement. Any other error is.
+int IgnoreRefusedDamage(Display* display, XErrorEvent* error) {
+    if (error->request_code == damageRequest && error->minor_code == X_DamageCreate)
+        return 0;
+    return defaultErrorHandler(display, error);
+}
+
 int ExitStatus(int status) {
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
@@ -93,11 +105,13 @@ int main(int argc, char* argv[]) {
     fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
-    int damageEvents = -1, damageErrors = 0;
-    if (!XDamageQueryExtension(display, &damageEvents, &damageErrors)) {
+    int damageEvents = -1, damageErrors = 0, firstEvent = 0, firstError = 0;
+    if (!XDamageQueryExtension(display, &damageEvents, &damageErrors) ||
+        !XQueryExtension(display, "DAMAGE", &damageRequest, &firstEvent, &firstError)) {
         std::fprintf(stderr, "mapwait: the X server has no DAMAGE extension; no paint time\n");
         damageEvents = -1;
     }
+    defaultErrorHandler = XSetErrorHandler(IgnoreRefusedDamage);
     XSync(display, False);
 
     struct sigaction forward {};

@@ -1,59 +1,38 @@
 #include "app/frame/UFadeImage.h"
 
-#include <QImageReader>
+#include "app/frame/UVisibilityWatch.h"
+
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QSvgRenderer>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// 10 frames a second. The two shapes differ on screen by at most 190 of 255 levels in any
-// colour channel (the tint's green over the dark window), so a 10-second pass in 100 steps
-// moves a pixel by 1 to 3 levels a step (a few antialiased edge pixels by up to 5): too little
-// to see as a jump. Each frame costs a
-// fixed round of repaint, copy to the screen and wake-ups however small its area, so frames
-// are what idle time is made of, and 25 would cost two and a half times as much for no
-// difference a person can see.
-constexpr int FrameMilliseconds = 100;
+// A step every 150 ms: 66 steps in a 10-second pass. The two shapes differ on screen by at most
+// 190 of 255 levels in any colour channel (the tint's green over the dark window), so a step
+// moves a pixel by at most 3 levels (a few antialiased edge pixels by up to 5), a colour
+// difference of at most 1.6 (CIE 1976), below the 2.3 that a person can just tell apart even
+// side by side. Every frame costs a fixed round of repaint, copy to the screen and wake-ups
+// however small its area, so frames are what the idle time is made of: 100 steps a pass cost
+// about half as much again for no difference a person can see.
+constexpr int FrameMilliseconds = 150;
 
-// Naming the format spares the reader from loading every image plugin to ask about it.
-void ReadAsPng(QImageReader& reader) {
-    reader.setFormat("png");
-    reader.setAutoDetectImageFormat(false);
-}
-
-// The shape of a PNG file: its alpha channel.
-QImage ReadShape(const QString& file) {
-    QImageReader reader(file);
-    ReadAsPng(reader);
-    return reader.read().convertToFormat(QImage::Format_Alpha8);
-}
-
-// The size of a PNG file, from its header alone.
-QSize ReadSize(const QString& file) {
-    QImageReader reader(file);
-    ReadAsPng(reader);
-    return reader.size();
-}
-
-// The rectangle around every pixel that either image covers; the pixels that both leave
-// transparent are the only ones that never change during the fade. One rectangle rather than
-// the exact shapes: the painter and the copy to the screen take their fast paths only for a
-// rectangular area, and lose more on a complex one than its smaller area saves.
-QRect Covered(const QImage& a, const QImage& b) {
-    int left = a.width(), right = -1, top = -1, bottom = -1;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+// The rectangle around every pixel that the coverage (alpha only) covers at all.
+QRect CoveredPixels(const QImage& coverage) {
+    int left = coverage.width(), right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < coverage.height(); ++y) {
+        const uchar* row = coverage.constScanLine(y);
         int first = 0;
-        while (first < a.width() && (rowA[first] | rowB[first]) == 0)
+        while (first < coverage.width() && row[first] == 0)
             ++first;
-        if (first == a.width())
+        if (first == coverage.width())
             continue;
-        int last = a.width() - 1;
-        while ((rowA[last] | rowB[last]) == 0)
+        int last = coverage.width() - 1;
+        while (row[last] == 0)
             --last;
         left = std::min(left, first);
         right = std::max(right, last);
@@ -64,21 +43,34 @@ QRect Covered(const QImage& a, const QImage& b) {
     return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The largest rectangle of whole pixels within the rectangle.
+QRect Inside(const QRectF& rect) {
+    return QRect(QPoint(int(std::ceil(rect.left())), int(std::ceil(rect.top()))),
+                 QPoint(int(std::floor(rect.right())) - 1, int(std::floor(rect.bottom())) - 1));
+}
+
 } // namespace
 
 TFadeImage::TFadeImage(QWidget* parent)
     : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // The picture is drawn together with what lies behind it, so the window beneath need not
+    // be painted first at every step.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
+
+TFadeImage::~TFadeImage() = default;
 
 void TFadeImage::SetPictures(const QString& startFile, const QString& stopFile,
                              const QColor& colour) {
-    start_ = Picture();
+    start_ = Shape();
     start_.file = startFile;
-    stop_ = Picture();
+    stop_ = Shape();
     stop_.file = stopFile;
-    size_ = ReadSize(startFile);
+    // Parsing the start image gives its size, and it is needed for the first paint anyway.
+    start_.source = std::make_unique<QSvgRenderer>(startFile);
+    size_ = start_.source->isValid() ? start_.source->defaultSize() : QSize();
     colour_ = colour;
+    composedFade_ = -1;
     PlacePicture();
     update();
 }
@@ -87,30 +79,50 @@ void TFadeImage::SetFade(qreal t) {
     if (t == fade_)
         return;
     fade_ = t;
-    update(FadingRect());
+    // Drawn at once, rather than at the next turn of the event loop: a step of the fade then
+    // wakes the program once, not twice.
+    repaint(FadingRect());
+}
+
+QRectF TFadeImage::FrameRect() const {
+    const qreal ratio = devicePixelRatioF();
+    return QRectF(QPointF(frameCut_.topLeft()) / ratio, QSizeF(frameCut_.size()) / ratio)
+        .translated(pictureRect_.topLeft());
 }
 
 QRect TFadeImage::FadingRect() const {
-    if (!IsScaled(start_) || !IsScaled(stop_))
+    if (!IsRendered(start_) || !IsRendered(stop_) || frameCut_.isEmpty())
         return pictureRect_;
-    return fading_.translated(pictureRect_.topLeft());
+    return FrameRect().toAlignedRect();
 }
 
-void TFadeImage::paintEvent(QPaintEvent*) {
-    if (pictureRect_.isEmpty())
-        return;
+QColor TFadeImage::Background() const {
+    const QWidget* behind = parentWidget() ? parentWidget() : this;
+    return behind->palette().color(behind->backgroundRole());
+}
+
+void TFadeImage::paintEvent(QPaintEvent* event) {
+    if (!pictureRect_.isEmpty())
+        Compose();
     // The painter is already clipped to the area being repainted.
     QPainter painter(this);
-    if (fade_ < 1) {
-        Prepare(start_);
-        painter.setOpacity(1 - fade_);
-        painter.drawPixmap(pictureRect_.topLeft() + start_.offset, start_.scaled);
+    if (frame_.isNull()) {
+        painter.fillRect(event->rect(), Background());
+        return;
     }
-    if (fade_ > 0) {
-        Prepare(stop_);
-        painter.setOpacity(fade_);
-        painter.drawPixmap(pictureRect_.topLeft() + stop_.offset, stop_.scaled);
-    }
+    // The background around the frame, then the frame: where a pixel is shared at a scale
+    // that does not divide it, the frame's own wins.
+    const QRectF frame = FrameRect();
+    painter.setClipRegion(event->region() - Inside(frame));
+    painter.fillRect(event->rect(), Background());
+    painter.setClipping(false);
+    painter.drawImage(frame.topLeft(), frame_);
+}
+
+void TFadeImage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        composedFade_ = -1;
 }
 
 void TFadeImage::resizeEvent(QResizeEvent* event) {
@@ -127,53 +139,107 @@ void TFadeImage::PlacePicture() {
     pictureRect_.moveCenter(rect().center());
 }
 
-bool TFadeImage::IsScaled(const Picture& picture) const {
-    return picture.scaledFor == pictureRect_.size() && picture.scaledRatio == devicePixelRatioF();
+bool TFadeImage::IsRendered(const Shape& shape) const {
+    return shape.renderedFor == pictureRect_.size() &&
+           shape.renderedRatio == devicePixelRatioF();
 }
 
-void TFadeImage::Prepare(Picture& picture) {
-    if (IsScaled(picture))
+void TFadeImage::Render(Shape& shape) {
+    if (IsRendered(shape))
         return;
-    if (!picture.read) {
-        picture.shape = ReadShape(picture.file);
-        picture.read = true;
-    }
     const qreal ratio = devicePixelRatioF();
-    picture.scaledFor = pictureRect_.size();
-    picture.scaledRatio = ratio;
-    picture.scaled = QPixmap();
-    picture.offset = QPoint();
-    if (picture.shape.isNull())
+    shape.renderedFor = pictureRect_.size();
+    shape.renderedRatio = ratio;
+    shape.coverage = QImage();
+    shape.cut = QRect();
+    if (!shape.source)
+        shape.source = std::make_unique<QSvgRenderer>(shape.file);
+    if (!shape.source->isValid())
         return;
     // Both shapes take the start picture's place and size, whatever their own.
-    QImage image =
-        picture.shape
-            .scaled(pictureRect_.size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter tint(&image);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(image.rect(), colour_);
-    tint.end();
-    picture.scaled = QPixmap::fromImage(std::move(image));
-    picture.scaled.setDevicePixelRatio(ratio);
+    const QSize pixels = (QSizeF(pictureRect_.size()) * ratio).toSize();
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    shape.source->render(&painter, QRectF(QPointF(0, 0), pixels));
+    painter.end();
+    const QImage coverage = image.convertToFormat(QImage::Format_Alpha8);
+    // Nothing outside the shape ever changes, so only the part that it covers is kept.
+    shape.cut = CoveredPixels(coverage);
+    if (!shape.cut.isEmpty())
+        shape.coverage = coverage.copy(shape.cut);
+}
 
-    if (IsScaled(start_) && IsScaled(stop_)) {
-        if (start_.scaled.isNull() || stop_.scaled.isNull()) {
-            fading_ = QRect(QPoint(0, 0), pictureRect_.size());
-            return;
+void TFadeImage::Compose() {
+    if (fade_ < 1)
+        Render(start_);
+    if (fade_ > 0)
+        Render(stop_);
+    // The frame spans both shapes once both are there, so that the two can be read side by
+    // side; either is cut anew to that span, the pixels it adds left uncovered.
+    const bool both = IsRendered(start_) && IsRendered(stop_);
+    QRect cut = IsRendered(start_) ? start_.cut : QRect();
+    if (IsRendered(stop_))
+        cut |= stop_.cut;
+    if (both) {
+        for (Shape* shape : {&start_, &stop_}) {
+            if (shape->cut != cut && !shape->cut.isEmpty()) {
+                shape->coverage = shape->coverage.copy(cut.translated(-shape->cut.topLeft()));
+                shape->cut = cut;
+            }
         }
-        const QRect covered = Covered(start_.scaled.toImage(), stop_.scaled.toImage());
-        fading_ = QRectF(covered.x() / ratio, covered.y() / ratio, covered.width() / ratio,
-                         covered.height() / ratio)
-                      .toAlignedRect();
-        // Nothing outside that rectangle is ever drawn, so only that part is kept: most of
-        // the memory of the two pictures.
-        const QRect crop =
-            QRect(fading_.topLeft() * ratio, fading_.size() * ratio) & start_.scaled.rect();
-        for (Picture* both : {&start_, &stop_}) {
-            both->scaled = both->scaled.copy(crop);
-            both->scaled.setDevicePixelRatio(ratio);
-            both->offset = fading_.topLeft();
+    }
+    if (cut != frameCut_) {
+        frameCut_ = cut;
+        frame_ = cut.isEmpty() ? QImage() : QImage(cut.size(), QImage::Format_RGB32);
+        frame_.setDevicePixelRatio(devicePixelRatioF());
+        composedFade_ = -1;
+    }
+    if (composedFade_ == fade_ || frame_.isNull())
+        return;
+    composedFade_ = fade_;
+
+    // Both shapes have one colour, and two layers of one colour make one layer of that colour
+    // that leaves uncovered only what both leave uncovered: it covers 1 - (1 - a (1 - t))
+    // (1 - b t) of a pixel that the start shape covers by a and the stop shape by b. So each
+    // pixel is the background blended once towards that colour, looked up by its cover, and
+    // is rounded once: no step of the fade moves it by more than a step of the cover does.
+    const QColor background = Background();
+    for (int cover = 0; cover < 256; ++cover) {
+        const auto blend = [cover](int under, int over) {
+            return (under * (255 - cover) + over * cover + 127) / 255;
+        };
+        shades_[cover] = qRgb(blend(background.red(), colour_.red()),
+                              blend(background.green(), colour_.green()),
+                              blend(background.blue(), colour_.blue()));
+    }
+    std::array<float, 256> startLeaves{}, stopLeaves{};
+    for (int cover = 0; cover < 256; ++cover) {
+        startLeaves[cover] = 1 - float(cover) / 255 * float(1 - fade_);
+        stopLeaves[cover] = 1 - float(cover) / 255 * float(fade_);
+    }
+    const QByteArray uncovered(cut.width(), '\0');
+    const auto rowOf = [&](const Shape& shape, int y) {
+        return IsRendered(shape) && !shape.coverage.isNull()
+                   ? shape.coverage.constScanLine(y)
+                   : reinterpret_cast<const uchar*>(uncovered.constData());
+    };
+    for (int y = 0; y < cut.height(); ++y) {
+        const uchar* startRow = rowOf(start_, y);
+        const uchar* stopRow = rowOf(stop_, y);
+        auto* out = reinterpret_cast<QRgb*>(frame_.scanLine(y));
+        // Covers come in runs (outside, inside, along a stroke), so a pixel mostly takes the
+        // shade of the one before it.
+        int lastCovers = 0;
+        QRgb shade = shades_[0];
+        for (int x = 0; x < cut.width(); ++x) {
+            const int covers = startRow[x] | stopRow[x] << 8;
+            if (covers != lastCovers) {
+                lastCovers = covers;
+                const float left = startLeaves[startRow[x]] * stopLeaves[stopRow[x]];
+                shade = shades_[int((1 - left) * 255 + 0.5f)];
+            }
+            out[x] = shade;
         }
     }
 }
@@ -181,20 +247,54 @@ void TFadeImage::Prepare(Picture& picture) {
 TBitmapAnimation::TBitmapAnimation(TFadeImage* target, int passMilliseconds, QObject* parent)
     : QObject(parent)
     , target_(target)
+    , sight_(new TVisibilityWatch(target))
     , pass_(passMilliseconds) {
     timer_.setInterval(FrameMilliseconds);
     timer_.setTimerType(Qt::CoarseTimer);
     connect(&timer_, &QTimer::timeout, this, &TBitmapAnimation::Tick);
+    connect(sight_, &TVisibilityWatch::SeenChanged, this, &TBitmapAnimation::FollowSight);
 }
 
 void TBitmapAnimation::Start() {
-    clock_.start();
+    timer_.stop();
+    started_ = true;
+    before_ = 0;
     lastLevel_ = -1;
+    target_->SetFade(0);
+    if (sight_->IsSeen())
+        Resume();
+}
+
+void TBitmapAnimation::Stop() {
+    Pause();
+    started_ = false;
+}
+
+qint64 TBitmapAnimation::Elapsed() const {
+    return before_ + (timer_.isActive() ? clock_.elapsed() : 0);
+}
+
+void TBitmapAnimation::FollowSight(bool seen) {
+    if (!started_)
+        return;
+    if (seen)
+        Resume();
+    else
+        Pause();
+}
+
+void TBitmapAnimation::Resume() {
+    if (timer_.isActive())
+        return;
+    clock_.start();
     timer_.start();
     Tick();
 }
 
-void TBitmapAnimation::Stop() {
+void TBitmapAnimation::Pause() {
+    if (!timer_.isActive())
+        return;
+    before_ += clock_.elapsed();
     timer_.stop();
 }
 
@@ -205,9 +305,13 @@ qreal TBitmapAnimation::FadeAt(qint64 elapsedMilliseconds, int passMilliseconds)
     return qreal(forward) / passMilliseconds;
 }
 
+int TBitmapAnimation::Steps() const {
+    return std::max(1, pass_ / FrameMilliseconds);
+}
+
 void TBitmapAnimation::Tick() {
-    const qreal t = FadeAt(clock_.elapsed(), pass_);
-    const int steps = std::max(1, pass_ / FrameMilliseconds);
+    const qreal t = FadeAt(Elapsed(), pass_);
+    const int steps = Steps();
     const int level = int(std::lround(t * steps));
     if (level == lastLevel_)
         return;

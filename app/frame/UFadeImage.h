@@ -1,31 +1,39 @@
 #pragma once
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
-#include <QPixmap>
-#include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
+#include <memory>
+
+class QSvgRenderer;
+class TVisibilityWatch;
+
 // Shows a picture that cross-fades between a start and a stop image: the start image at
-// opacity 1 - t over the stop image at opacity t, scaled to fit with its proportions kept and
-// centred. The images are shapes drawn in one colour, so only their alpha is kept: a quarter
-// of the memory of full colour.
+// opacity 1 - t and the stop image at opacity t, scaled to fit with its proportions kept and
+// centred, on the background colour of the widget it lies on. The images are shapes (SVG) drawn in one colour, rendered at
+// the device pixels they take, so they stay sharp at any scale.
 //
 // Work is done when it is first needed, and once: of the start image only its size is read
-// when it is set, the pixels when it is first painted; the stop image is read when t first
-// leaves 0. Both are scaled when a new size is painted, not on every resize of a drag. A
-// change of t repaints only the rectangle that holds the two shapes.
+// when it is set, the rendering waits for its first paint; the stop image is read when t first
+// leaves 0. Both are rendered again only when a new size is painted, not on every resize of a
+// drag, and of each only its coverage (alpha) is kept, and only as far as either covers any
+// pixel. A change of t repaints at once, and only the rectangle that holds the two shapes.
 class TFadeImage : public QWidget {
     Q_OBJECT
 public:
     explicit TFadeImage(QWidget* parent = nullptr);
+    ~TFadeImage() override;
 
-    // The two images by file name (PNG, from the resources or from disk) and their colour.
+    // The two images by file name (SVG, from the resources or from disk) and their colour.
     void SetPictures(const QString& startFile, const QString& stopFile, const QColor& colour);
     // Normalised time: 0 shows the start picture, 1 the stop picture.
     void SetFade(qreal t);
@@ -39,55 +47,81 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    struct Picture {
+    struct Shape {
         QString file;
-        bool read = false;
-        QImage shape; // alpha only; null when the file could not be read
-        QPixmap scaled;
-        // Where `scaled` lies in the picture: both are cut to the part that changes.
-        QPoint offset;
-        // The size and pixel ratio that `scaled` was made for.
-        QSize scaledFor;
-        qreal scaledRatio = 0;
+        std::unique_ptr<QSvgRenderer> source; // parsed when first needed
+        // How much of each pixel the shape covers (alpha only), at device pixels, cut to `cut`.
+        QImage coverage;
+        // Where `coverage` lies in the picture, in device pixels; empty when it covers nothing.
+        QRect cut;
+        // The size and pixel ratio that `coverage` was made for.
+        QSize renderedFor;
+        qreal renderedRatio = 0;
     };
 
     void PlacePicture();
-    void Prepare(Picture& picture);
-    bool IsScaled(const Picture& picture) const;
+    bool IsRendered(const Shape& shape) const;
+    void Render(Shape& shape);
+    void Compose();
+    QColor Background() const;
+    // Where the composed frame lies, in widget coordinates.
+    QRectF FrameRect() const;
 
-    Picture start_, stop_;
+    Shape start_, stop_;
     // The start image's size, which the picture takes.
     QSize size_;
     QColor colour_;
     QRect pictureRect_;
-    // Around every pixel that either scaled shape covers, relative to the picture's corner;
-    // valid while both are scaled for the present size, and then all that either is cut to.
-    QRect fading_;
     qreal fade_ = 0;
+    // The picture at composedFade_ on its background, at device pixels: the part within
+    // frameCut_ of the picture (both shapes' cut), all that ever changes.
+    QImage frame_;
+    QRect frameCut_;
+    qreal composedFade_ = -1;
+    // A pixel's colour by how much the shapes cover it, from 0 to 255.
+    std::array<QRgb, 256> shades_{};
 };
 
-// Drives a TFadeImage back and forth forever: one linear pass of the given length from the
-// start picture to the stop picture, then back again, in steps of one frame of a coarse timer.
-// The picture is repainted only when the step changes, never on a finer animation tick.
+// Drives a TFadeImage back and forth: one linear pass of the given length from the start
+// picture to the stop picture, then back again, in steps of one frame of a coarse timer. The
+// picture is repainted only when the step changes, never on a finer animation tick.
+//
+// The fade advances only while the picture can be seen (TVisibilityWatch): while its window is
+// hidden, minimised or covered, no frame is drawn and no time passes for the fade, which goes
+// on from where it stopped once the window can be seen again.
 class TBitmapAnimation : public QObject {
     Q_OBJECT
 public:
     TBitmapAnimation(TFadeImage* target, int passMilliseconds, QObject* parent = nullptr);
 
+    // Starts from the start picture; the clock runs from when the picture is first seen.
     void Start();
     void Stop();
+    // Whether frames are being drawn: started, and the picture can be seen.
     bool IsRunning() const { return timer_.isActive(); }
+    // How far the fade has gone since Start, in milliseconds; pauses do not count.
+    qint64 Elapsed() const;
+    // The number of steps the picture takes in one pass.
+    int Steps() const;
     // Opacity of the stop picture at the given time since start: a triangle wave.
     static qreal FadeAt(qint64 elapsedMilliseconds, int passMilliseconds);
 
 private:
+    void FollowSight(bool seen);
+    void Resume();
+    void Pause();
     void Tick();
 
     TFadeImage* target_;
+    TVisibilityWatch* sight_;
     int pass_;
-    QTimer timer_;
+    bool started_ = false;
+    // Time gone before the present spell of running, and the clock of that spell.
+    qint64 before_ = 0;
     QElapsedTimer clock_;
+    QTimer timer_;
     int lastLevel_ = -1;
 };

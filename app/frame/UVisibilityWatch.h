@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+class QWindow;
+
+// Tells whether any part of a widget's window can be seen: the window is shown, not
+// minimised, exposed by the window system, and not wholly covered by the program's own
+// windows that lie above it.
+//
+// Other programs' windows are the window system's business: where it reports the window as
+// not exposed, that counts. The program's own windows it knows itself: the order in which they
+// were last shown or activated stands for their stacking order, since a window manager raises
+// the window it activates, and their frames are compared with the watched window's frame.
+class TVisibilityWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit TVisibilityWatch(QWidget* widget);
+
+    bool IsSeen() const { return seen_; }
+
+signals:
+    void SeenChanged(bool seen);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Update();
+    void WatchHandle();
+    void Follow(QWindow* window);
+    void Raise(QWindow* window);
+    bool Covered() const;
+
+    QWidget* window_;
+    QPointer<QWindow> handle_;
+    // The program's windows from the bottom of the stack to the top, as far as they are known.
+    QList<QPointer<QWindow>> stack_;
+    bool seen_ = false;
+};
