@@ -6,6 +6,10 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 // The program's icon, drawn once at the sizes the window system takes. Given the scalable
 // file itself, Qt would load its icon plugin and parse the file again for each size of each
 // window.
@@ -24,6 +28,12 @@ static QIcon ProgramIcon() {
 }
 
 int main(int argc, char* argv[]) {
+#ifdef __GLIBC__
+    // Large blocks (the pictures, rendered once for the screen) are mapped on their own and
+    // given back to the system when freed. Left to itself, glibc raises that threshold to the
+    // largest block freed so far, and later blocks of that size stay in the heap as holes.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     QApplication app(argc, argv);
     SetProgramIdentity();
     ApplyStyle();

@@ -70,7 +70,7 @@ void TFadeImage::SetPictures(const QString& startFile, const QString& stopFile,
     start_.source = std::make_unique<QSvgRenderer>(startFile);
     size_ = start_.source->isValid() ? start_.source->defaultSize() : QSize();
     colour_ = colour;
-    composedFade_ = -1;
+    shadedFade_ = -1;
     PlacePicture();
     update();
 }
@@ -84,16 +84,16 @@ void TFadeImage::SetFade(qreal t) {
     repaint(FadingRect());
 }
 
-QRectF TFadeImage::FrameRect() const {
+QRectF TFadeImage::CutRect() const {
     const qreal ratio = devicePixelRatioF();
-    return QRectF(QPointF(frameCut_.topLeft()) / ratio, QSizeF(frameCut_.size()) / ratio)
+    return QRectF(QPointF(cut_.topLeft()) / ratio, QSizeF(cut_.size()) / ratio)
         .translated(pictureRect_.topLeft());
 }
 
 QRect TFadeImage::FadingRect() const {
-    if (!IsRendered(start_) || !IsRendered(stop_) || frameCut_.isEmpty())
+    if (!IsRendered(start_) || !IsRendered(stop_) || cut_.isEmpty())
         return pictureRect_;
-    return FrameRect().toAlignedRect();
+    return CutRect().toAlignedRect();
 }
 
 QColor TFadeImage::Background() const {
@@ -103,31 +103,40 @@ QColor TFadeImage::Background() const {
 
 void TFadeImage::paintEvent(QPaintEvent* event) {
     if (!pictureRect_.isEmpty())
-        Compose();
+        Prepare();
     // The painter is already clipped to the area being repainted.
     QPainter painter(this);
-    if (frame_.isNull()) {
-        painter.fillRect(event->rect(), Background());
-        return;
-    }
-    // The background around the frame, then the frame: where a pixel is shared at a scale
-    // that does not divide it, the frame's own wins.
-    const QRectF frame = FrameRect();
-    painter.setClipRegion(event->region() - Inside(frame));
+    const QRectF cut = CutRect();
+    // The background around the picture first: where a pixel is shared at a scale that does
+    // not divide it, the picture's own wins.
+    painter.setClipRegion(event->region() - Inside(cut));
     painter.fillRect(event->rect(), Background());
     painter.setClipping(false);
-    painter.drawImage(frame.topLeft(), frame_);
-}
-
-void TFadeImage::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        composedFade_ = -1;
+    const QRectF wanted = QRectF(event->rect()) & cut;
+    if (cut_.isEmpty() || wanted.isEmpty())
+        return;
+    UpdateShades();
+    const qreal ratio = devicePixelRatioF();
+    const int first = std::max(0, int(std::floor((wanted.top() - cut.top()) * ratio)));
+    const int end = std::min(cut_.height(), int(std::ceil((wanted.bottom() - cut.top()) * ratio)));
+    for (int row = first; row < end; row += band_.height()) {
+        const int rows = std::min(band_.height(), end - row);
+        DrawBand(row, rows);
+        painter.drawImage(QPointF(cut.left(), cut.top() + row / ratio), band_,
+                          QRect(0, 0, cut_.width(), rows));
+    }
 }
 
 void TFadeImage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     PlacePicture();
+}
+
+void TFadeImage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::ParentChange)
+        shadedFade_ = -1;
 }
 
 void TFadeImage::PlacePicture() {
@@ -170,18 +179,18 @@ void TFadeImage::Render(Shape& shape) {
         shape.coverage = coverage.copy(shape.cut);
 }
 
-void TFadeImage::Compose() {
+void TFadeImage::Prepare() {
     if (fade_ < 1)
         Render(start_);
     if (fade_ > 0)
         Render(stop_);
-    // The frame spans both shapes once both are there, so that the two can be read side by
-    // side; either is cut anew to that span, the pixels it adds left uncovered.
-    const bool both = IsRendered(start_) && IsRendered(stop_);
-    QRect cut = IsRendered(start_) ? start_.cut : QRect();
-    if (IsRendered(stop_))
-        cut |= stop_.cut;
-    if (both) {
+    // Once both are there, either is cut anew to the span of both, so that the two can be
+    // read side by side; the pixels it gains it leaves uncovered.
+    QRect cut;
+    for (const Shape* shape : {&start_, &stop_})
+        if (IsRendered(*shape))
+            cut |= shape->cut;
+    if (IsRendered(start_) && IsRendered(stop_)) {
         for (Shape* shape : {&start_, &stop_}) {
             if (shape->cut != cut && !shape->cut.isEmpty()) {
                 shape->coverage = shape->coverage.copy(cut.translated(-shape->cut.topLeft()));
@@ -189,54 +198,59 @@ void TFadeImage::Compose() {
             }
         }
     }
-    if (cut != frameCut_) {
-        frameCut_ = cut;
-        frame_ = cut.isEmpty() ? QImage() : QImage(cut.size(), QImage::Format_RGB32);
-        frame_.setDevicePixelRatio(devicePixelRatioF());
-        composedFade_ = -1;
+    cut_ = cut;
+    // A band of rows small enough to stay in the cache, and to be given back with the heap.
+    constexpr int BandBytes = 64 * 1024;
+    const int rows = std::clamp(BandBytes / std::max(1, cut.width() * 4), 1, cut.height());
+    if (!cut.isEmpty() && band_.size() != QSize(cut.width(), rows)) {
+        band_ = QImage(cut.width(), rows, QImage::Format_RGB32);
+        band_.setDevicePixelRatio(devicePixelRatioF());
     }
-    if (composedFade_ == fade_ || frame_.isNull())
-        return;
-    composedFade_ = fade_;
+}
 
+void TFadeImage::UpdateShades() {
+    const QRgb background = Background().rgb();
+    if (shadedFade_ == fade_ && shadedBackground_ == background)
+        return;
+    shadedFade_ = fade_;
+    shadedBackground_ = background;
     // Both shapes have one colour, and two layers of one colour make one layer of that colour
     // that leaves uncovered only what both leave uncovered: it covers 1 - (1 - a (1 - t))
     // (1 - b t) of a pixel that the start shape covers by a and the stop shape by b. So each
     // pixel is the background blended once towards that colour, looked up by its cover, and
     // is rounded once: no step of the fade moves it by more than a step of the cover does.
-    const QColor background = Background();
     for (int cover = 0; cover < 256; ++cover) {
         const auto blend = [cover](int under, int over) {
             return (under * (255 - cover) + over * cover + 127) / 255;
         };
-        shades_[cover] = qRgb(blend(background.red(), colour_.red()),
-                              blend(background.green(), colour_.green()),
-                              blend(background.blue(), colour_.blue()));
+        shades_[cover] = qRgb(blend(qRed(background), colour_.red()),
+                              blend(qGreen(background), colour_.green()),
+                              blend(qBlue(background), colour_.blue()));
+        startLeaves_[cover] = 1 - float(cover) / 255 * float(1 - fade_);
+        stopLeaves_[cover] = 1 - float(cover) / 255 * float(fade_);
     }
-    std::array<float, 256> startLeaves{}, stopLeaves{};
-    for (int cover = 0; cover < 256; ++cover) {
-        startLeaves[cover] = 1 - float(cover) / 255 * float(1 - fade_);
-        stopLeaves[cover] = 1 - float(cover) / 255 * float(fade_);
-    }
-    const QByteArray uncovered(cut.width(), '\0');
+}
+
+void TFadeImage::DrawBand(int firstRow, int rows) {
+    const QByteArray uncovered(cut_.width(), '\0');
     const auto rowOf = [&](const Shape& shape, int y) {
         return IsRendered(shape) && !shape.coverage.isNull()
                    ? shape.coverage.constScanLine(y)
                    : reinterpret_cast<const uchar*>(uncovered.constData());
     };
-    for (int y = 0; y < cut.height(); ++y) {
-        const uchar* startRow = rowOf(start_, y);
-        const uchar* stopRow = rowOf(stop_, y);
-        auto* out = reinterpret_cast<QRgb*>(frame_.scanLine(y));
+    for (int y = 0; y < rows; ++y) {
+        const uchar* startRow = rowOf(start_, firstRow + y);
+        const uchar* stopRow = rowOf(stop_, firstRow + y);
+        auto* out = reinterpret_cast<QRgb*>(band_.scanLine(y));
         // Covers come in runs (outside, inside, along a stroke), so a pixel mostly takes the
         // shade of the one before it.
         int lastCovers = 0;
         QRgb shade = shades_[0];
-        for (int x = 0; x < cut.width(); ++x) {
+        for (int x = 0; x < cut_.width(); ++x) {
             const int covers = startRow[x] | stopRow[x] << 8;
             if (covers != lastCovers) {
                 lastCovers = covers;
-                const float left = startLeaves[startRow[x]] * stopLeaves[stopRow[x]];
+                const float left = startLeaves_[startRow[x]] * stopLeaves_[stopRow[x]];
                 shade = shades_[int((1 - left) * 255 + 0.5f)];
             }
             out[x] = shade;

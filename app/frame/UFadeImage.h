@@ -19,14 +19,16 @@ class TVisibilityWatch;
 
 // Shows a picture that cross-fades between a start and a stop image: the start image at
 // opacity 1 - t and the stop image at opacity t, scaled to fit with its proportions kept and
-// centred, on the background colour of the widget it lies on. The images are shapes (SVG) drawn in one colour, rendered at
-// the device pixels they take, so they stay sharp at any scale.
+// centred, on the background colour of the widget it lies on. The images are shapes (SVG)
+// drawn in one colour, rendered at the device pixels they take, so they stay sharp at any
+// scale.
 //
 // Work is done when it is first needed, and once: of the start image only its size is read
 // when it is set, the rendering waits for its first paint; the stop image is read when t first
 // leaves 0. Both are rendered again only when a new size is painted, not on every resize of a
-// drag, and of each only its coverage (alpha) is kept, and only as far as either covers any
-// pixel. A change of t repaints at once, and only the rectangle that holds the two shapes.
+// drag. Of each only its coverage (alpha) is kept, and only as far as either covers any pixel;
+// the picture itself is drawn from them band by band as it is painted, and never kept. A
+// change of t repaints at once, and only the rectangle that holds the two shapes.
 class TFadeImage : public QWidget {
     Q_OBJECT
 public:
@@ -65,10 +67,14 @@ private:
     void PlacePicture();
     bool IsRendered(const Shape& shape) const;
     void Render(Shape& shape);
-    void Compose();
+    // Renders what the present fade needs, and brings the shapes to one cut.
+    void Prepare();
+    void UpdateShades();
+    // Draws rows of the picture, from the given row of the cut, into band_.
+    void DrawBand(int firstRow, int rows);
     QColor Background() const;
-    // Where the composed frame lies, in widget coordinates.
-    QRectF FrameRect() const;
+    // Where the cut lies, in widget coordinates.
+    QRectF CutRect() const;
 
     Shape start_, stop_;
     // The start image's size, which the picture takes.
@@ -76,13 +82,17 @@ private:
     QColor colour_;
     QRect pictureRect_;
     qreal fade_ = 0;
-    // The picture at composedFade_ on its background, at device pixels: the part within
-    // frameCut_ of the picture (both shapes' cut), all that ever changes.
-    QImage frame_;
-    QRect frameCut_;
-    qreal composedFade_ = -1;
-    // A pixel's colour by how much the shapes cover it, from 0 to 255.
+    // The part of the picture that either shape covers, in device pixels: all that changes.
+    QRect cut_;
+    // Rows of the picture on its background, as they are drawn.
+    QImage band_;
+    // For the fade and the background that shades_ were worked out for: a pixel's colour by
+    // how much the two shapes cover it together, from 0 to 255, and how much of what lies
+    // beneath each shape leaves uncovered, by the shape's own cover.
+    qreal shadedFade_ = -1;
+    QRgb shadedBackground_ = 0;
     std::array<QRgb, 256> shades_{};
+    std::array<float, 256> startLeaves_{}, stopLeaves_{};
 };
 
 // Drives a TFadeImage back and forth: one linear pass of the given length from the start

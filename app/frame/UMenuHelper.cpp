@@ -1,50 +1,88 @@
 #include "app/frame/UMenuHelper.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIconEngine>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSvgRenderer>
 
+#include <utility>
+
+namespace {
+
+// Draws an SVG file when the icon is first drawn, at the size and pixel ratio it is drawn at,
+// and keeps the last drawing.
+class TSvgIcon : public QIconEngine {
+public:
+    explicit TSvgIcon(QString file)
+        : file_(std::move(file)) {}
+
+    QIconEngine* clone() const override { return new TSvgIcon(*this); }
+    bool isNull() override { return false; }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override {
+        const QSize pixels = size * scale;
+        if (drawn_.size() != pixels || drawn_.devicePixelRatio() != scale) {
+            drawn_ = QPixmap(pixels);
+            drawn_.fill(Qt::transparent);
+            QSvgRenderer renderer(file_);
+            QPainter painter(&drawn_);
+            renderer.render(&painter);
+            painter.end();
+            drawn_.setDevicePixelRatio(scale);
+        }
+        return drawn_;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        painter->drawPixmap(
+            rect, scaledPixmap(rect.size(), mode, state, painter->device()->devicePixelRatio()));
+    }
+
+private:
+    QString file_;
+    QPixmap drawn_;
+};
+
+} // namespace
+
 TImageList::TImageList(const QStringList& names, int size)
     : size_(size) {
-    // Rendered for the screen's pixel ratio so that the icons stay sharp on scaled displays.
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     for (const QString& name : names) {
-        QSvgRenderer renderer(QStringLiteral(":/icons/%1.svg").arg(name));
-        if (!renderer.isValid())
-            continue;
-        QPixmap bitmap(QSize(size, size) * ratio);
-        bitmap.fill(Qt::transparent);
-        QPainter painter(&bitmap);
-        renderer.render(&painter);
-        painter.end();
-        bitmap.setDevicePixelRatio(ratio);
-        bitmaps_.insert(name, bitmap);
+        const QString file = QStringLiteral(":/icons/%1.svg").arg(name);
+        if (QFile::exists(file))
+            icons_.insert(name, QIcon(new TSvgIcon(file)));
     }
 }
 
 QPixmap TImageList::Bitmap(const QString& name, qreal scale) const {
-    const QPixmap bitmap = bitmaps_.value(name);
-    if (bitmap.isNull() || scale == 1.0)
-        return bitmap;
-    return bitmap.scaled(QSize(size_, size_) * scale * bitmap.devicePixelRatio(),
-                         Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!Contains(name))
+        return QPixmap();
+    // Sharp on scaled displays: drawn for the screen's pixel ratio.
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    return icons_.value(name).pixmap(QSize(size_, size_) * scale, ratio);
 }
 
 void AddMenuItem(const TImageList& images, const QString& iconName, const QString& text,
                  QListWidget* list, const QString& detail, const QString& lookName, int fontSize,
                  int height, const QPixmap* picture, int tag) {
-    QPixmap bitmap;
+    QIcon icon;
     if (picture)
-        bitmap = *picture;
+        icon = QIcon(*picture);
     else if (!iconName.trimmed().isEmpty() && images.Contains(iconName))
-        bitmap = images.Bitmap(iconName, 1.0);
+        icon = images.Icon(iconName);
 
     auto* item = new QListWidgetItem();
-    if (!bitmap.isNull())
-        item->setIcon(QIcon(bitmap));
+    if (!icon.isNull())
+        item->setIcon(icon);
     item->setText(text);
     item->setData(MenuRole::Detail, detail);
     item->setData(MenuRole::Look, lookName);

@@ -1,24 +1,29 @@
 #pragma once
 
 #include <QHash>
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
 class QListWidget;
 class QWidget;
 
-// Named menu icons, rendered once from the application's resources.
+// Named menu icons from the application's resources, size x size each. An icon is rendered
+// when it is first drawn (the menu is hidden until it is opened), at the pixel ratio it is
+// drawn at, and kept.
 class TImageList {
 public:
-    // Loads ":/icons/<name>.svg" for every name, rendered at size x size.
+    // The icons ":/icons/<name>.svg" of the names whose file is there.
     TImageList(const QStringList& names, int size);
 
-    bool Contains(const QString& name) const { return bitmaps_.contains(name); }
+    bool Contains(const QString& name) const { return icons_.contains(name); }
+    // The icon; a null icon when the list has no such name.
+    QIcon Icon(const QString& name) const { return icons_.value(name); }
     // The icon's bitmap for the given scale; a null pixmap when the list has no such name.
     QPixmap Bitmap(const QString& name, qreal scale = 1.0) const;
 
 private:
-    QHash<QString, QPixmap> bitmaps_;
+    QHash<QString, QIcon> icons_;
     int size_;
 };
 
