@@ -95,13 +95,18 @@ void CreateForms() {
     CreateOtherForms();
 }
 
-void OpenMainForm() {
+void OpenMainForm(const std::function<void()>& afterFirstFrame) {
     CreateMainForm();
     FrmRakiaMain->Show();
+    const auto rest = [afterFirstFrame] {
+        if (afterFirstFrame)
+            afterFirstFrame();
+        CreateOtherForms();
+    };
     QWindow* window = FrmRakiaMain->windowHandle();
     // Where a platform exposes the window while showing it, nothing has been handled since.
     if (window->isExposed())
-        CreateOtherForms();
+        rest();
     else
-        new TAfterFirstFrame(window, CreateOtherForms);
+        new TAfterFirstFrame(window, rest);
 }

@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     SetProgramIdentity();
     ApplyStyle();
-    QApplication::setWindowIcon(ProgramIcon());
-    OpenMainForm();
+    // The window system shows the icon a moment after the window: nobody waits for it.
+    OpenMainForm([] { QApplication::setWindowIcon(ProgramIcon()); });
     return QApplication::exec();
 }
