@@ -180,32 +180,67 @@ void TFadeImage::Render(Shape& shape) {
 }
 
 void TFadeImage::Prepare() {
+    const qreal ratio = devicePixelRatioF();
+    if (pictureRect_.size() != runsFor_ || ratio != runsRatio_) {
+        // Shapes of another size are of no use, even where the size comes back to theirs:
+        // what the runs hold of them is let go.
+        start_.renderedFor = stop_.renderedFor = QSize();
+        runsFor_ = pictureRect_.size();
+        runsRatio_ = ratio;
+        runsOf_ = 0;
+    }
     if (fade_ < 1)
         Render(start_);
     if (fade_ > 0)
         Render(stop_);
-    // Once both are there, either is cut anew to the span of both, so that the two can be
-    // read side by side; the pixels it gains it leaves uncovered.
-    QRect cut;
-    for (const Shape* shape : {&start_, &stop_})
-        if (IsRendered(*shape))
-            cut |= shape->cut;
-    if (IsRendered(start_) && IsRendered(stop_)) {
-        for (Shape* shape : {&start_, &stop_}) {
-            if (shape->cut != cut && !shape->cut.isEmpty()) {
-                shape->coverage = shape->coverage.copy(cut.translated(-shape->cut.topLeft()));
-                shape->cut = cut;
-            }
-        }
-    }
-    cut_ = cut;
+    const int shown = (IsRendered(start_) ? 1 : 0) | (IsRendered(stop_) ? 2 : 0);
+    if (shown == runsOf_)
+        return;
+    runsOf_ = shown;
+    FindRuns();
     // A band of rows small enough to stay in the cache, and to be given back with the heap.
     constexpr int BandBytes = 64 * 1024;
-    const int rows = std::clamp(BandBytes / std::max(1, cut.width() * 4), 1, cut.height());
-    if (!cut.isEmpty() && band_.size() != QSize(cut.width(), rows)) {
-        band_ = QImage(cut.width(), rows, QImage::Format_RGB32);
-        band_.setDevicePixelRatio(devicePixelRatioF());
+    const int rows = std::clamp(BandBytes / std::max(1, cut_.width() * 4), 1, cut_.height());
+    if (!cut_.isEmpty() && band_.size() != QSize(cut_.width(), rows)) {
+        band_ = QImage(cut_.width(), rows, QImage::Format_RGB32);
+        band_.setDevicePixelRatio(ratio);
     }
+}
+
+void TFadeImage::FindRuns() {
+    QList<Shape*> shown;
+    for (Shape* shape : {&start_, &stop_})
+        if (IsRendered(*shape) && !shape->cut.isEmpty())
+            shown.append(shape);
+    cut_ = QRect();
+    for (const Shape* shape : shown)
+        cut_ |= shape->cut;
+    const auto cover = [&](const Shape& shape, int x, int y) -> uchar {
+        if (!shown.contains(&shape) || !shape.cut.contains(x, y))
+            return 0;
+        return shape.coverage.constScanLine(y - shape.cut.top())[x - shape.cut.left()];
+    };
+    runs_.clear();
+    rowRuns_.clear();
+    for (int y = cut_.top(); y <= cut_.bottom(); ++y) {
+        rowRuns_.push_back(quint32(runs_.size()));
+        const qsizetype rowStart = runs_.size();
+        for (int x = cut_.left(); x <= cut_.right(); ++x) {
+            const uchar start = cover(start_, x, y), stop = cover(stop_, x, y);
+            if (qsizetype(runs_.size()) > rowStart && runs_.back().start == start &&
+                runs_.back().stop == stop)
+                ++runs_.back().length;
+            else
+                runs_.push_back({1, start, stop});
+        }
+    }
+    rowRuns_.push_back(quint32(runs_.size()));
+    runs_.shrink_to_fit();
+    // The runs say all that the shapes do; once both are in them, the shapes are not needed
+    // until the size changes.
+    if (shown.size() == 2)
+        for (Shape* shape : shown)
+            shape->coverage = QImage();
 }
 
 void TFadeImage::UpdateShades() {
@@ -232,28 +267,12 @@ void TFadeImage::UpdateShades() {
 }
 
 void TFadeImage::DrawBand(int firstRow, int rows) {
-    const QByteArray uncovered(cut_.width(), '\0');
-    const auto rowOf = [&](const Shape& shape, int y) {
-        return IsRendered(shape) && !shape.coverage.isNull()
-                   ? shape.coverage.constScanLine(y)
-                   : reinterpret_cast<const uchar*>(uncovered.constData());
-    };
     for (int y = 0; y < rows; ++y) {
-        const uchar* startRow = rowOf(start_, firstRow + y);
-        const uchar* stopRow = rowOf(stop_, firstRow + y);
         auto* out = reinterpret_cast<QRgb*>(band_.scanLine(y));
-        // Covers come in runs (outside, inside, along a stroke), so a pixel mostly takes the
-        // shade of the one before it.
-        int lastCovers = 0;
-        QRgb shade = shades_[0];
-        for (int x = 0; x < cut_.width(); ++x) {
-            const int covers = startRow[x] | stopRow[x] << 8;
-            if (covers != lastCovers) {
-                lastCovers = covers;
-                const float left = startLeaves_[startRow[x]] * stopLeaves_[stopRow[x]];
-                shade = shades_[int((1 - left) * 255 + 0.5f)];
-            }
-            out[x] = shade;
+        for (quint32 i = rowRuns_[firstRow + y]; i < rowRuns_[firstRow + y + 1]; ++i) {
+            const Run run = runs_[i];
+            const float left = startLeaves_[run.start] * stopLeaves_[run.stop];
+            out = std::fill_n(out, run.length, shades_[int((1 - left) * 255 + 0.5f)]);
         }
     }
 }

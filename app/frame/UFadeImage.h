@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QSvgRenderer;
 class TVisibilityWatch;
@@ -55,7 +56,8 @@ private:
     struct Shape {
         QString file;
         std::unique_ptr<QSvgRenderer> source; // parsed when first needed
-        // How much of each pixel the shape covers (alpha only), at device pixels, cut to `cut`.
+        // How much of each pixel the shape covers (alpha only), at device pixels, cut to `cut`;
+        // let go once the runs hold it.
         QImage coverage;
         // Where `coverage` lies in the picture, in device pixels; empty when it covers nothing.
         QRect cut;
@@ -67,8 +69,9 @@ private:
     void PlacePicture();
     bool IsRendered(const Shape& shape) const;
     void Render(Shape& shape);
-    // Renders what the present fade needs, and brings the shapes to one cut.
+    // Renders what the present fade needs, and finds the runs of what it rendered.
     void Prepare();
+    void FindRuns();
     void UpdateShades();
     // Draws rows of the picture, from the given row of the cut, into band_.
     void DrawBand(int firstRow, int rows);
@@ -84,6 +87,19 @@ private:
     qreal fade_ = 0;
     // The part of the picture that either shape covers, in device pixels: all that changes.
     QRect cut_;
+    // The cut row by row from left to right, in runs of pixels that both shapes cover alike:
+    // all that drawing needs of the shapes, and a fraction of their size. Each row's first
+    // run, and one more at the end; which shapes they were found from (1 start, 2 stop), and
+    // for what size and pixel ratio.
+    struct Run {
+        quint16 length;
+        uchar start, stop;
+    };
+    std::vector<Run> runs_;
+    std::vector<quint32> rowRuns_;
+    int runsOf_ = 0;
+    QSize runsFor_;
+    qreal runsRatio_ = 0;
     // Rows of the picture on its background, as they are drawn.
     QImage band_;
     // For the fade and the background that shades_ were worked out for: a pixel's colour by

@@ -8,8 +8,11 @@
 
 TVisibilityWatch::TVisibilityWatch(QWidget* widget)
     : QObject(widget)
+    , widget_(widget)
     , window_(widget->window()) {
     window_->installEventFilter(this);
+    if (widget_ != window_)
+        widget_->installEventFilter(this);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
         if (focus) {
             Follow(focus);
@@ -22,7 +25,18 @@ TVisibilityWatch::TVisibilityWatch(QWidget* widget)
 }
 
 bool TVisibilityWatch::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_) {
+    if (watched == widget_ && widget_ != window_) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            Update();
+            break;
+        default:
+            break;
+        }
+    } else if (watched == window_) {
         switch (event->type()) {
         case QEvent::Show:
             // A window being shown is mapped on top of the others.
@@ -89,7 +103,7 @@ void TVisibilityWatch::Raise(QWindow* window) {
 }
 
 bool TVisibilityWatch::Covered() const {
-    QRegion open(handle_->frameGeometry());
+    QRegion open(QRect(widget_->mapToGlobal(QPoint(0, 0)), widget_->size()));
     for (qsizetype above = stack_.indexOf(handle_) + 1; above < stack_.size(); ++above) {
         const QWindow* window = stack_[above];
         if (window && window->isVisible() && !(window->windowStates() & Qt::WindowMinimized))
@@ -99,7 +113,7 @@ bool TVisibilityWatch::Covered() const {
 }
 
 void TVisibilityWatch::Update() {
-    const bool seen = window_->isVisible() && !window_->isMinimized() && handle_ &&
+    const bool seen = widget_->isVisible() && !window_->isMinimized() && handle_ &&
                       handle_->isExposed() && !Covered();
     if (seen == seen_)
         return;

@@ -7,14 +7,15 @@
 class QWidget;
 class QWindow;
 
-// Tells whether any part of a widget's window can be seen: the window is shown, not
-// minimised, exposed by the window system, and not wholly covered by the program's own
-// windows that lie above it.
+// Tells whether any part of a widget can be seen: it is shown, its window is not minimised
+// and is exposed by the window system, and the program's own windows that lie above it do not
+// wholly cover the widget.
 //
 // Other programs' windows are the window system's business: where it reports the window as
 // not exposed, that counts. The program's own windows it knows itself: the order in which they
 // were last shown or activated stands for their stacking order, since a window manager raises
-// the window it activates, and their frames are compared with the watched window's frame.
+// the window it activates, and their frames are compared with the widget's place on the
+// screen.
 class TVisibilityWatch : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +36,7 @@ private:
     void Raise(QWindow* window);
     bool Covered() const;
 
+    QWidget* widget_;
     QWidget* window_;
     QPointer<QWindow> handle_;
     // The program's windows from the bottom of the stack to the top, as far as they are known.

@@ -171,8 +171,8 @@ void PictureFadeTest::fadeStopsWhileUnseenAndGoesOnFromThere() {
 
 void PictureFadeTest::partlyCoveredWindowKeepsFading_data() {
     QTest::addColumn<QPoint>("shift");
-    QTest::newRow("calculator moved right") << QPoint(40, 0);
-    QTest::newRow("calculator moved up") << QPoint(0, -40);
+    QTest::newRow("calculator moved right") << QPoint(200, 0);
+    QTest::newRow("calculator moved up") << QPoint(0, -200);
 }
 
 void PictureFadeTest::partlyCoveredWindowKeepsFading() {
