@@ -22,6 +22,12 @@ static void InitResources() {
     Q_INIT_RESOURCE(resources);
 }
 
+void SetProgramIdentity() {
+    QApplication::setApplicationName(QStringLiteral("Velbomat"));
+    QApplication::setOrganizationDomain(QStringLiteral("velbomat.org"));
+    QApplication::setDesktopFileName(QStringLiteral("org.velbomat.Velbomat"));
+}
+
 void ApplyStyle() {
     InitResources();
 #ifdef Q_OS_ANDROID
@@ -63,6 +69,8 @@ private:
 
 void CreateMainForm() {
     InitResources();
+    // Before any window exists: Qt keeps the interface it first made for a widget.
+    InstallAccessibleInterfaces();
     FrmRakiaMain = new TFrmRakiaMain();
     TForm::SetMainForm(FrmRakiaMain);
 }

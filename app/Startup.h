@@ -6,6 +6,11 @@
 // main window is shown later; the others stay hidden until the menu shows them.
 void CreateForms();
 
+// Names the program to the desktop: the application name becomes the class of its X11 windows,
+// the desktop file name the app id of its Wayland windows. Both must match the desktop entry
+// (StartupWMClass and the entry's file name), or the task bar shows no icon for the window.
+void SetProgramIdentity();
+
 // The program's start: creates the main window and shows it. The moment its first frame has
 // been drawn, while the program still handles that frame's event, runs afterFirstFrame and
 // creates the other windows, in start-up order. The first frame does not wait for what nobody

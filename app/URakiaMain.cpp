@@ -1,6 +1,7 @@
 #include "app/URakiaMain.h"
 
 #include "app/UAboutSettings.h"
+#include "app/frame/UAccessibility.h"
 #include "app/frame/UFadeImage.h"
 #include "app/frame/ULinkLabel.h"
 #include "app/frame/UMenuHelper.h"
@@ -10,6 +11,7 @@
 #include "windows/UVelbomat.h"
 #include "windows/UVinoTurshiaCalc.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFocusEvent>
 #include <QGraphicsDropShadowEffect>
@@ -18,10 +20,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 TFrmRakiaMain* FrmRakiaMain = nullptr;
@@ -45,6 +51,13 @@ constexpr MenuEntry MenuEntries[] = {
     {"about", "Отностно"},
 };
 
+// The menu list hangs below the title strip at the window's right edge.
+constexpr int MenuTop = 52;
+constexpr int MenuGap = 6;
+constexpr QSize MenuSize(202, 333);
+// The smallest size the entries' font is narrowed to: below it they would be hard to read.
+constexpr int MenuMinFontPx = 9;
+
 QFont BoldFont(int pixelSize) {
     QFont font;
     font.setPixelSize(pixelSize);
@@ -61,7 +74,10 @@ QLabel* MakeLabel(const QString& name, const QString& text, int pixelSize, QWidg
 
 // The drawer button's glyph: three bars.
 QIcon DrawerIcon() {
-    QPixmap pixmap(48, 48);
+    // Drawn for the screen's pixels, so that the bars stay sharp on a scaled display.
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pixmap(QSize(48, 48) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -100,6 +116,10 @@ TFrmRakiaMain::TFrmRakiaMain(QWidget* parent)
     layout->addWidget(Image1, 1);
     CreateMenu();
     CreateAboutBox();
+    CreateKeys();
+    // The window never gets so small that the About box, drawn over it, would be cut.
+    setMinimumSize(
+        layout->totalMinimumSize().expandedTo(DialogAbout->size().grownBy(QMargins(3, 3, 3, 3))));
     connect(this, &TForm::OnShow, this, &TFrmRakiaMain::FormShow);
     BitmapAnimation1->Start();
 }
@@ -120,9 +140,10 @@ void TFrmRakiaMain::CreateTitleBar() {
     sbMenu->setFixedSize(48, 48);
     sbMenu->setIcon(DrawerIcon());
     sbMenu->setIconSize(QSize(48, 48));
-    // Keeps the focus in the open menu, so that a second click on the button closes it
-    // instead of the menu closing itself on the press.
-    sbMenu->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab but not taken by a click: the focus stays in the open menu, so that a
+    // second click on the button closes it instead of the menu closing itself on the press.
+    sbMenu->setFocusPolicy(Qt::TabFocus);
+    sbMenu->installEventFilter(this);
     sbMenu->setToolTip(QStringLiteral("Меню"));
     sbMenu->setAccessibleName(QStringLiteral("Меню"));
     bar->addWidget(Label5);
@@ -146,7 +167,8 @@ void TFrmRakiaMain::CreateMenu() {
     LBMainMenu = new QListWidget(this);
     LBMainMenu->setObjectName(QStringLiteral("LBMainMenu"));
     LBMainMenu->setAccessibleName(QStringLiteral("Меню"));
-    LBMainMenu->setFixedSize(202, 333);
+    MakeEntriesPressable(LBMainMenu);
+    LBMainMenu->setFixedWidth(MenuSize.width());
     LBMainMenu->setIconSize(QSize(32, 32));
     LBMainMenu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LBMainMenu->setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -166,6 +188,9 @@ void TFrmRakiaMain::CreateAboutBox() {
     DialogAbout = new QFrame(this);
     DialogAbout->setObjectName(QStringLiteral("DialogAbout"));
     DialogAbout->setGeometry(85, 178, 325, 210);
+    // Drawn inside the main window, it is still a dialog to a screen reader, named by its title.
+    SetAccessibleRole(DialogAbout, QAccessible::Dialog);
+    DialogAbout->setAccessibleName(QStringLiteral("Отностно"));
     DialogAbout->hide();
     ShadowEffect10 = MakeShadow(QStringLiteral("ShadowEffect10"), 1, DialogAbout);
     auto* box = new QVBoxLayout(DialogAbout);
@@ -219,6 +244,7 @@ void TFrmRakiaMain::CreateAboutBox() {
     SpeedButton2->setFont(BoldFont(18));
     SpeedButton2->setFixedSize(145, 40);
     SpeedButton2->setFocusPolicy(Qt::TabFocus);
+    SpeedButton2->installEventFilter(this);
     auto* buttonRow = new QHBoxLayout(Layout4);
     buttonRow->setContentsMargins(0, 0, 0, 5);
     buttonRow->addWidget(SpeedButton2, 0, Qt::AlignCenter);
@@ -229,8 +255,73 @@ void TFrmRakiaMain::CreateAboutBox() {
     box->addWidget(Layout4);
 }
 
+void TFrmRakiaMain::CreateKeys() {
+    // The window opens ready to open the menu from the keyboard.
+    sbMenu->setFocus(Qt::OtherFocusReason);
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_F10), QKeySequence(Qt::Key_Menu)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this,
+                &TFrmRakiaMain::ToggleMenuFromKeyboard);
+}
+
+void TFrmRakiaMain::ToggleMenuFromKeyboard() {
+    // The dimming layer covers the menu button while the About box is open.
+    if (!DialogAbout->isVisible())
+        sbMenuClick();
+}
+
+void TFrmRakiaMain::ReturnFocusToMenuButton() {
+    sbMenu->setFocus(Qt::OtherFocusReason);
+}
+
 void TFrmRakiaMain::PlaceMenu() {
-    LBMainMenu->move(width() - 6 - LBMainMenu->width(), 52);
+    // In a window too short for the whole list, the list ends as far above the window's bottom
+    // edge as it keeps from the right one, and scrolls.
+    const int height = std::min(MenuSize.height(), this->height() - MenuTop - MenuGap);
+    LBMainMenu->setGeometry(width() - MenuGap - MenuSize.width(), MenuTop, MenuSize.width(),
+                            std::max(height, 0));
+}
+
+bool TFrmRakiaMain::MenuTextFits(const QListWidgetItem* entry, const QFont& font) const {
+    QStyleOptionViewItem option;
+    option.initFrom(LBMainMenu);
+    option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    option.decorationSize = LBMainMenu->iconSize();
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.icon = entry->icon();
+    option.text = entry->text();
+    option.font = font;
+    option.fontMetrics = QFontMetrics(font);
+    // The same room whether or not the list scrolls: in a short window it shows its bar.
+    const int bar = LBMainMenu->verticalScrollBar()->sizeHint().width();
+    option.rect =
+        QRect(0, 0, LBMainMenu->maximumViewportSize().width() - bar, entry->sizeHint().height());
+    // The style gives the text no more than the room beside the icon, and keeps a margin on
+    // either side of it; text wider than what remains, it cuts short.
+    QStyle* style = LBMainMenu->style();
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, LBMainMenu);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, LBMainMenu) + 1;
+    return option.fontMetrics.horizontalAdvance(option.text) <= text.width() - 2 * margin;
+}
+
+void TFrmRakiaMain::FitMenuFont() {
+    LBMainMenu->ensurePolished();
+    auto fits = [this](const QFont& font) {
+        for (int row = 0; row < LBMainMenu->count(); ++row) {
+            if (!MenuTextFits(LBMainMenu->item(row), font))
+                return false;
+        }
+        return true;
+    };
+    QFont font = LBMainMenu->item(0)->font();
+    // The style names a condensed face, which not every system has. Without it the font
+    // engine condenses the ordinary face; where even that is too wide, the text gets smaller.
+    if (!fits(font))
+        font.setStretch(QFont::SemiCondensed);
+    while (!fits(font) && font.pixelSize() > MenuMinFontPx)
+        font.setPixelSize(font.pixelSize() - 1);
+    for (int row = 0; row < LBMainMenu->count(); ++row)
+        LBMainMenu->item(row)->setFont(font);
 }
 
 void TFrmRakiaMain::resizeEvent(QResizeEvent* event) {
@@ -254,6 +345,7 @@ void TFrmRakiaMain::FormShow() {
     for (const MenuEntry& entry : MenuEntries)
         AddMenuItem(*ImageList, QString::fromUtf8(entry.icon), QString::fromUtf8(entry.text),
                     LBMainMenu, QString(), QString(), 12, 40, nullptr, 1);
+    FitMenuFont();
 }
 
 void TFrmRakiaMain::sbMenuClick() {
@@ -318,6 +410,8 @@ void TFrmRakiaMain::OpenAbout() {
 }
 
 void TFrmRakiaMain::SpeedButton2Click() {
+    // Before hiding, so that the focus never rests on a hidden widget.
+    ReturnFocusToMenuButton();
     DialogFon->hide();
     DialogAbout->hide();
 }
@@ -341,21 +435,77 @@ bool TFrmRakiaMain::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusOut) {
             LBMainMenuExit();
         } else if (event->type() == QEvent::Hide) {
-            // Qt moves the focus off a widget being hidden only to another one that takes it;
-            // the main window has none, so the hidden list would keep the window's keyboard and
-            // Enter would reopen the last chosen entry.
-            LBMainMenu->clearFocus();
+            // Qt moves the focus off a hidden widget only while its window is active, and then to
+            // whatever comes next. The menu button takes it back, so that the keyboard and a
+            // screen reader stay on a visible widget and Enter cannot reach the hidden list.
+            if (focusWidget() == LBMainMenu)
+                ReturnFocusToMenuButton();
         } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                LBMainMenuItemClick(LBMainMenu->currentItem());
-                return true;
-            }
-            if (key == Qt::Key_Escape) {
-                LBMainMenuExit();
-                return true;
-            }
+            return MenuKeyPress(static_cast<QKeyEvent*>(event));
         }
+    } else if (event->type() == QEvent::KeyPress &&
+               (watched == sbMenu || watched == SpeedButton2)) {
+        if (ButtonKeyPress(static_cast<QToolButton*>(watched), static_cast<QKeyEvent*>(event)))
+            return true;
     }
     return TForm::eventFilter(watched, event);
+}
+
+bool TFrmRakiaMain::ButtonKeyPress(QToolButton* button, const QKeyEvent* event) {
+    // Enter presses a focused button, as Space already does; Down opens the menu from its button.
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter ||
+        (button == sbMenu && key == Qt::Key_Down)) {
+        button->click();
+        return true;
+    }
+    return false;
+}
+
+bool TFrmRakiaMain::MenuKeyPress(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        LBMainMenuItemClick(LBMainMenu->currentItem());
+        return true;
+    case Qt::Key_Escape:
+        LBMainMenuExit();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_End:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+        // The menu opens with no entry chosen; the list would then take any of these keys to
+        // the first entry.
+        if (LBMainMenu->currentRow() < 0) {
+            const bool last = event->key() == Qt::Key_Up || event->key() == Qt::Key_End;
+            LBMainMenu->setCurrentRow(last ? LBMainMenu->count() - 1 : 0);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TFrmRakiaMain::keyPressEvent(QKeyEvent* event) {
+    // Keys that no widget of the About box takes come here; Escape closes it.
+    if (event->key() == Qt::Key_Escape && DialogAbout->isVisible()) {
+        SpeedButton2Click();
+        return;
+    }
+    TForm::keyPressEvent(event);
+}
+
+bool TFrmRakiaMain::focusNextPrevChild(bool next) {
+    if (!DialogAbout->isVisible())
+        return TForm::focusNextPrevChild(next);
+    // The About box stands in for a dialog: Tab goes round its links and "OK" and never to the
+    // covered window beneath.
+    const QList<QWidget*> ring = {TextEmail, TextURL, SpeedButton2};
+    const qsizetype at = ring.indexOf(focusWidget());
+    const qsizetype count = ring.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    ring[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }

@@ -11,6 +11,7 @@ class QListWidgetItem;
 class QToolButton;
 class QWidget;
 class QGraphicsDropShadowEffect;
+class QKeyEvent;
 class TBitmapAnimation;
 class TFadeImage;
 class TImageList;
@@ -60,14 +61,25 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void CreateTitleBar();
     void CreateMenu();
     void CreateAboutBox();
     void CreatePicture();
+    void CreateKeys();
     void PlaceMenu();
+    // Whether the entry's text, in that font, is shown whole beside its icon.
+    bool MenuTextFits(const QListWidgetItem* entry, const QFont& font) const;
+    // The entries' font, narrowed where the style's face would cut an entry short.
+    void FitMenuFont();
     void OpenAbout();
+    void ToggleMenuFromKeyboard();
+    void ReturnFocusToMenuButton();
+    bool MenuKeyPress(QKeyEvent* event);
+    bool ButtonKeyPress(QToolButton* button, const QKeyEvent* event);
 
     bool aboutCentred_ = false;
 };

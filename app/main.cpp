@@ -35,9 +35,7 @@ int main(int argc, char* argv[]) {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velbomat"));
-    QApplication::setOrganizationDomain(QStringLiteral("velbomat.org"));
-    QApplication::setDesktopFileName(QStringLiteral("org.velbomat.Velbomat"));
+    SetProgramIdentity();
     ApplyStyle();
     // The window system shows the icon a moment after the window: nobody waits for it.
     OpenMainForm([] { QApplication::setWindowIcon(ProgramIcon()); });

@@ -39,8 +39,15 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Velbomat developers <velbomat@example.org>"
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends comes from the libraries the program really links (dpkg-shlibdeps), so it follows
-# the Qt and C++ runtime of the machine that builds the package.
+# the Qt and C++ runtime of the machine that builds the package; CPack appends those to the
+# fonts that the style sheet names, which no library pulls in and without which the menu's
+# entries are cut.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra")
+# Recommended, not required: without Qt's Wayland plugin the program still runs on X11 and
+# through Xwayland, and without xdg-open only the About box's links stay shut. apt installs
+# recommended packages by default.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
 
 include(CPack)
 
@@ -56,6 +63,7 @@ if(VELBOMAT_TESTS)
     # Builds the package from the finished build tree, so it needs the program built first.
     add_test(NAME packaging.deb_contents
              COMMAND ${PROJECT_SOURCE_DIR}/tests/packaging/check-deb.sh ${PROJECT_BINARY_DIR}
-                     ${VELBOMAT_APP_ID} ${PROJECT_VERSION})
+                     ${VELBOMAT_APP_ID} ${PROJECT_VERSION}
+                     ${PROJECT_SOURCE_DIR}/resources/style/emerald-dark.qss)
     set_tests_properties(packaging.deb_contents PROPERTIES TIMEOUT 300)
 endif()

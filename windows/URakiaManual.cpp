@@ -36,8 +36,10 @@ QString GuideText() {
 
 } // namespace
 
+// The guide has no title of its own. Without a caption its title bar would show the
+// application's Latin name; it carries the program's Bulgarian name, as the main window does.
 TFrmRakiaManual::TFrmRakiaManual(QWidget* parent)
-    : TForm(QStringLiteral("FrmRakiaManual"), QString(), QSize(478, 573), parent) {
+    : TForm(QStringLiteral("FrmRakiaManual"), QStringLiteral("Велбомат"), QSize(478, 573), parent) {
     auto* dock = new QVBoxLayout(this);
     dock->setContentsMargins(0, 3, 0, 3);
 
@@ -49,10 +51,16 @@ TFrmRakiaManual::TFrmRakiaManual(QWidget* parent)
     Memo1->setFont(font);
     Memo1->setPlainText(GuideText());
     Memo1->setReadOnly(true);
+    // A caret that the arrow keys move, so that a screen reader reads the text line by line.
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    Memo1->setAccessibleName(QStringLiteral("Начин на разреждане на ракията"));
     // Long lines wrap at the width of the window instead of scrolling sideways.
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     dock->addWidget(Memo1);
+    // The window has no title; a screen reader names it after the menu entry that opens it.
+    setAccessibleName(QStringLiteral("За разреждането"));
+    Memo1->setFocus(Qt::OtherFocusReason);
 
     connect(this, &TForm::OnShow, this, &TFrmRakiaManual::FormShow);
 }

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 TFrmRakiaMix* FrmRakiaMix = nullptr;
@@ -18,15 +19,19 @@ constexpr double MaxLitres = 2147483648.0;
 TFrmRakiaMix::TFrmRakiaMix(QWidget* parent)
     : TForm(QStringLiteral("FrmRakiaMix"), QStringLiteral("Смесване на две ракии"), QSize(478, 519),
             parent) {
-    QVBoxLayout* dock = MakeDock(this);
+    // A window shorter than its content scrolls.
+    QScrollArea* scrollBox =
+        MakeScrollBox(this, QStringLiteral("ScrollBox"), QStringLiteral("ScrollContent"));
+    QWidget* content = scrollBox->widget();
+    QVBoxLayout* dock = MakeDock(content);
 
-    ToolBar1 = MakeTitleBar(this);
+    ToolBar1 = MakeTitleBar(content);
     Label5 = MakeTitleLabel(ToolBar1, QStringLiteral("Label5"),
                             QStringLiteral("  Смесване на две ракии"));
     dock->addWidget(ToolBar1);
 
     // Fields are centred on the rows of their labels.
-    GroupBox1 = MakeGroupBox(this, QStringLiteral("GroupBox1"), QStringLiteral("Ракия 1"), 111);
+    GroupBox1 = MakeGroupBox(content, QStringLiteral("GroupBox1"), QStringLiteral("Ракия 1"), 111);
     LabelAlkGrad = MakeFieldLabel(GroupBox1, QStringLiteral("LabelAlkGrad"),
                                   QStringLiteral("Алкохолен градус:"), {11, 30}, 198);
     Label1 = MakeFieldLabel(GroupBox1, QStringLiteral("Label1"),
@@ -35,7 +40,7 @@ TFrmRakiaMix::TFrmRakiaMix(QWidget* parent)
     LI1 = MakeNumberField(GroupBox1, QStringLiteral("LI1"), {211, 67}, 0, MaxLitres);
     dock->addWidget(GroupBox1);
 
-    GroupBox2 = MakeGroupBox(this, QStringLiteral("GroupBox2"), QStringLiteral("Ракия 2"), 111);
+    GroupBox2 = MakeGroupBox(content, QStringLiteral("GroupBox2"), QStringLiteral("Ракия 2"), 111);
     Label2 = MakeFieldLabel(GroupBox2, QStringLiteral("Label2"),
                             QStringLiteral("Алкохолен градус:"), {11, 30}, 151);
     Label3 = MakeFieldLabel(GroupBox2, QStringLiteral("Label3"),
@@ -44,12 +49,12 @@ TFrmRakiaMix::TFrmRakiaMix(QWidget* parent)
     LI2 = MakeNumberField(GroupBox2, QStringLiteral("LI2"), {211, 67}, 0, MaxLitres);
     dock->addWidget(GroupBox2);
 
-    Button1 = MakeCalculateButton(this);
+    Button1 = MakeCalculateButton(content);
     dock->addWidget(Button1, 1);
 
     // The results stay editable; nothing reads them and the next calculation overwrites them.
     GroupBox3 =
-        MakeGroupBox(this, QStringLiteral("GroupBox3"), QStringLiteral("Смесена ракия"), 111);
+        MakeGroupBox(content, QStringLiteral("GroupBox3"), QStringLiteral("Смесена ракия"), 111);
     Label4 = MakeFieldLabel(GroupBox3, QStringLiteral("Label4"),
                             QStringLiteral("Алкохолен градус:"), {11, 30}, 151);
     Label6 = MakeFieldLabel(GroupBox3, QStringLiteral("Label6"),
@@ -60,6 +65,8 @@ TFrmRakiaMix::TFrmRakiaMix(QWidget* parent)
 
     AlignFieldColumn({LabelAlkGrad, Label1, Label2, Label3, Label4, Label6},
                      {AL1, LI1, Al2, LI2, SUMAL, SUMLI}, 211);
+
+    KeepContentWhole(scrollBox);
 
     setTabOrder(AL1, LI1);
     setTabOrder(LI1, Al2);
@@ -94,4 +101,5 @@ void TFrmRakiaMix::Button1Click() {
                static_cast<float>(AL1->Value()), static_cast<float>(Al2->Value()));
     SUMAL->SetValue(static_cast<double>(blend.Alcohol));
     SUMLI->SetValue(static_cast<double>(blend.Volume));
+    PresentResult(SUMAL);
 }

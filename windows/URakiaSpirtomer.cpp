@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 TFrmRakiaSpirtomer* FrmRakiaSpirtomer = nullptr;
@@ -24,9 +25,13 @@ constexpr int FieldWidth = 152;
 TFrmRakiaSpirtomer::TFrmRakiaSpirtomer(QWidget* parent)
     : TForm(QStringLiteral("FrmRakiaSpirtomer"),
             QStringLiteral("Температурна корекция на спиртомер"), QSize(402, 519), parent) {
-    QVBoxLayout* dock = MakeDock(this);
+    // A window shorter than its content scrolls.
+    QScrollArea* scrollBox =
+        MakeScrollBox(this, QStringLiteral("ScrollBox"), QStringLiteral("ScrollContent"));
+    QWidget* content = scrollBox->widget();
+    QVBoxLayout* dock = MakeDock(content);
 
-    ToolBar1 = MakeTitleBar(this);
+    ToolBar1 = MakeTitleBar(content);
     Label5 = MakeTitleLabel(ToolBar1, QStringLiteral("Label5"),
                             QStringLiteral(" Температурна корекция на спиртомер"), 18);
     dock->addWidget(ToolBar1);
@@ -34,7 +39,7 @@ TFrmRakiaSpirtomer::TFrmRakiaSpirtomer(QWidget* parent)
     // Fields are centred on the rows of their labels. The Latin "A" of the first label and the
     // Latin "e" of the range message are kept on purpose: users know these texts letter for
     // letter, and they read the same.
-    GroupBox1 = MakeGroupBox(this, QStringLiteral("GroupBox1"), QString(), 100);
+    GroupBox1 = MakeGroupBox(content, QStringLiteral("GroupBox1"), QString(), 100);
     LabelAlkGrad = MakeFieldLabel(GroupBox1, QStringLiteral("LabelAlkGrad"),
                                   QStringLiteral("Aлкохолен градус:"), {9, 17}, 152);
     Label1 = MakeFieldLabel(GroupBox1, QStringLiteral("Label1"),
@@ -44,13 +49,13 @@ TFrmRakiaSpirtomer::TFrmRakiaSpirtomer(QWidget* parent)
                          FieldWidth);
     dock->addWidget(GroupBox1);
 
-    Button1 = MakeCalculateButton(this);
+    Button1 = MakeCalculateButton(content);
     Button1->setFixedHeight(131);
     dock->addWidget(Button1);
     dock->addStretch(1);
 
     // The results stay editable; nothing reads them and the next calculation overwrites them.
-    GroupBox2 = MakeGroupBox(this, QStringLiteral("GroupBox2"), QString(), 100);
+    GroupBox2 = MakeGroupBox(content, QStringLiteral("GroupBox2"), QString(), 100);
     Label2 = MakeFieldLabel(GroupBox2, QStringLiteral("Label2"),
                             QStringLiteral("Коефициент на корекция:"), {9, 17}, 200);
     Label3 = MakeFieldLabel(GroupBox2, QStringLiteral("Label3"),
@@ -61,6 +66,8 @@ TFrmRakiaSpirtomer::TFrmRakiaSpirtomer(QWidget* parent)
     dock->addWidget(GroupBox2);
 
     AlignFieldColumn({LabelAlkGrad, Label1, Label2, Label3}, {AL, TE, KOEF, ALKKOR}, 227);
+
+    KeepContentWhole(scrollBox);
 
     // Tab runs from the button through the results to the inputs. The window opens on the
     // reading, so the user meets the inputs, the button and the results in the order of use.
@@ -96,4 +103,5 @@ void TFrmRakiaSpirtomer::Button1Click() {
         koef = 0;
     KOEF->SetValue(koef);
     ALKKOR->SetValue(RoundToHundredths(result.Corrected));
+    PresentResult(KOEF);
 }

@@ -19,19 +19,9 @@ constexpr double MaxLitres = 2147483648.0;
 TFrmVelbomat::TFrmVelbomat(QWidget* parent)
     : TForm(QStringLiteral("FrmVelbomat"), QStringLiteral("Разреждане на ракия"), QSize(478, 519),
             parent) {
-    // The content scrolls instead of squeezing when the window is made smaller than it.
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    VertScrollBox1 = new QScrollArea(this);
-    VertScrollBox1->setObjectName(QStringLiteral("VertScrollBox1"));
-    VertScrollBox1->setFrameShape(QFrame::NoFrame);
-    VertScrollBox1->setWidgetResizable(true);
-    VertScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    VertScrollBox1->setFocusPolicy(Qt::NoFocus);
-    outer->addWidget(VertScrollBox1);
-
-    Layout1 = new QWidget();
-    Layout1->setObjectName(QStringLiteral("Layout1"));
+    VertScrollBox1 =
+        MakeScrollBox(this, QStringLiteral("VertScrollBox1"), QStringLiteral("Layout1"));
+    Layout1 = VertScrollBox1->widget();
     QVBoxLayout* dock = MakeDock(Layout1);
 
     ToolBar1 = MakeTitleBar(Layout1);
@@ -75,11 +65,12 @@ TFrmVelbomat::TFrmVelbomat(QWidget* parent)
 
     AlignFieldColumn({LabelAlkGrad, Label1, Label2, Label3}, {IZAlkGrad, IzKol, JelAlkGrad, KolVod},
                      214);
-    VertScrollBox1->setWidget(Layout1);
+    KeepContentWhole(VertScrollBox1);
 
     setTabOrder(IZAlkGrad, IzKol);
     setTabOrder(IzKol, JelAlkGrad);
     setTabOrder(JelAlkGrad, Button1);
+    setTabOrder(Button1, KolVod);
     // The window opens ready for the first number.
     IZAlkGrad->setFocus(Qt::OtherFocusReason);
 
@@ -106,4 +97,5 @@ void TFrmVelbomat::Button1Click() {
                       static_cast<float>(JelAlkGrad->Value()));
     // A target above the strength gives negative water; the field shows it as 0.
     KolVod->SetValue(static_cast<double>(water));
+    PresentResult(KolVod);
 }

@@ -1,5 +1,6 @@
 #include "windows/UVinoTurshiaCalc.h"
 
+#include "app/frame/UAccessibility.h"
 #include "app/frame/UCalcFrame.h"
 #include "app/frame/UNumberBox.h"
 #include "calc/SoluteMass.h"
@@ -7,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 TFrmVinoTurshiaCalc* FrmVinoTurshiaCalc = nullptr;
@@ -22,9 +24,13 @@ constexpr int Brine = 2;
 
 TFrmVinoTurshiaCalc::TFrmVinoTurshiaCalc(QWidget* parent)
     : TForm(QStringLiteral("FrmVinoTurshiaCalc"), QString(), QSize(478, 519), parent) {
-    QVBoxLayout* dock = MakeDock(this);
+    // A window shorter than its content scrolls.
+    QScrollArea* scrollBox =
+        MakeScrollBox(this, QStringLiteral("ScrollBox"), QStringLiteral("ScrollContent"));
+    QWidget* content = scrollBox->widget();
+    QVBoxLayout* dock = MakeDock(content);
 
-    ToolBar1 = MakeTitleBar(this);
+    ToolBar1 = MakeTitleBar(content);
     // The title comes with the mode; the menu always chooses one before showing the window.
     LTitle = MakeTitleLabel(ToolBar1, QStringLiteral("LTitle"), QString());
     // The mode titles have no leading blanks of their own, unlike the other windows' titles.
@@ -32,7 +38,7 @@ TFrmVinoTurshiaCalc::TFrmVinoTurshiaCalc(QWidget* parent)
     dock->addWidget(ToolBar1);
 
     // Each field sits under its label.
-    GroupBox1 = MakeGroupBox(this, QStringLiteral("GroupBox1"), QString(), 147);
+    GroupBox1 = MakeGroupBox(content, QStringLiteral("GroupBox1"), QString(), 147);
     LVoda = MakeFieldLabel(GroupBox1, QStringLiteral("LVoda"),
                            QStringLiteral("Количество вода в килограми или литри:"), {11, 12}, 406);
     LProcent = MakeFieldLabel(GroupBox1, QStringLiteral("LProcent"),
@@ -41,7 +47,7 @@ TFrmVinoTurshiaCalc::TFrmVinoTurshiaCalc(QWidget* parent)
     EdProcent = MakeNumberField(GroupBox1, QStringLiteral("EdProcent"), {11, 99});
     dock->addWidget(GroupBox1);
 
-    GroupBox3 = MakeGroupBox(this, QStringLiteral("GroupBox3"), QString(), 88);
+    GroupBox3 = MakeGroupBox(content, QStringLiteral("GroupBox3"), QString(), 88);
     LKolichestvo = MakeFieldLabel(GroupBox3, QStringLiteral("LKolichestvo"),
                                   QStringLiteral("Количество захар в килограми"), {11, 10}, 414);
     EdResultKol = MakeNumberField(GroupBox3, QStringLiteral("EdResultKol"), {11, 37}, 0, MaxResult);
@@ -49,12 +55,15 @@ TFrmVinoTurshiaCalc::TFrmVinoTurshiaCalc(QWidget* parent)
     dock->addWidget(GroupBox3);
     dock->addStretch(1);
 
-    Button1 = MakeCalculateButton(this);
+    Button1 = MakeCalculateButton(content);
     Button1->setFixedHeight(74);
     dock->addWidget(Button1);
 
+    KeepContentWhole(scrollBox);
+
     setTabOrder(EdVoda, EdProcent);
     setTabOrder(EdProcent, Button1);
+    setTabOrder(Button1, EdResultKol);
     // The window opens ready for the first number.
     EdVoda->setFocus(Qt::OtherFocusReason);
 
@@ -87,6 +96,7 @@ void TFrmVinoTurshiaCalc::ApplyModeTexts() {
         LKolichestvo->setText(QStringLiteral("Количество сол в килограми:"));
     }
     setWindowTitle(LTitle->text());
+    UpdateSpokenNames(this);
 }
 
 void TFrmVinoTurshiaCalc::Button1Click() {
@@ -100,4 +110,5 @@ void TFrmVinoTurshiaCalc::Button1Click() {
         return;
     }
     EdResultKol->SetValue(SoluteMass(EdVoda->Value(), EdProcent->Value()));
+    PresentResult(EdResultKol);
 }

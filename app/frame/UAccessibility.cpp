@@ -1,13 +1,165 @@
 #include "app/frame/UAccessibility.h"
 
+#include "app/frame/UForm.h"
 #include "app/frame/UNumberBox.h"
 
+#include <QAccessibleWidget>
+#include <QGroupBox>
+#include <QHash>
 #include <QLabel>
+#include <QListWidget>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QRect>
 
 #include <limits>
 
 namespace {
+
+// One entry of a pressable list. It lives in Qt's cache of interfaces, owned by its list's
+// interface, and follows its row through insertions and removals.
+class TListEntryAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TListEntryAccessible(QListWidget* list, const QModelIndex& index)
+        : list_(list)
+        , index_(index) {}
+
+    int Row() const { return index_.row(); }
+
+    bool isValid() const override { return list_ && index_.isValid(); }
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(list_.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QString text(QAccessible::Text kind) const override {
+        if (!isValid())
+            return {};
+        switch (kind) {
+        case QAccessible::Name:
+            return index_.data(Qt::DisplayRole).toString();
+        case QAccessible::Description:
+            return index_.data(Qt::ToolTipRole).toString();
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override {
+        if (!isValid())
+            return {};
+        const QRect area = list_->visualRect(index_);
+        return {list_->viewport()->mapToGlobal(area.topLeft()), area.size()};
+    }
+
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.focusable = true;
+        state.selectable = true;
+        state.selected = list_->selectionModel()->isSelected(index_);
+        state.focused = list_->hasFocus() && list_->currentIndex() == index_;
+        state.disabled = !list_->isEnabled();
+        // Qt's own entries go on reporting themselves on screen after their list is hidden.
+        state.invisible = !list_->isVisible();
+        state.offscreen =
+            !state.invisible && !list_->viewport()->rect().intersects(list_->visualRect(index_));
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    void doAction(const QString& action) override {
+        if (action != pressAction() || !isValid() || !list_->isVisible())
+            return;
+        // The screen reader waits for the action to return; what the entry opens (a window, a
+        // message box) runs after it, from the event loop.
+        QMetaObject::invokeMethod(
+            list_.data(),
+            [list = list_, index = index_] {
+                if (list && index.isValid() && list->isVisible())
+                    emit list->itemClicked(list->item(index.row()));
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QPointer<QListWidget> list_;
+    QPersistentModelIndex index_;
+};
+
+// A list whose children are its entries, each pressable, rather than its viewport and scroll
+// bars.
+class TPressableListAccessible : public QAccessibleWidget {
+public:
+    explicit TPressableListAccessible(QListWidget* list)
+        : QAccessibleWidget(list, QAccessible::List) {}
+
+    ~TPressableListAccessible() override {
+        for (QAccessible::Id id : std::as_const(entries_))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return List()->count(); }
+
+    QAccessibleInterface* child(int index) const override {
+        const QModelIndex row = List()->model()->index(index, 0);
+        if (!row.isValid())
+            return nullptr;
+        const QPersistentModelIndex key(row);
+        if (const QAccessible::Id id = entries_.value(key))
+            return QAccessible::accessibleInterface(id);
+        auto* entry = new TListEntryAccessible(List(), row);
+        entries_.insert(key, QAccessible::registerAccessibleInterface(entry));
+        return entry;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto* entry = dynamic_cast<const TListEntryAccessible*>(child);
+        return entry && entry->parent() == this ? entry->Row() : -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QModelIndex index = List()->indexAt(List()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return index.isValid() ? child(index.row()) : nullptr;
+    }
+
+    QAccessibleInterface* focusChild() const override {
+        if (List()->hasFocus() && List()->currentRow() >= 0)
+            return child(List()->currentRow());
+        return QAccessibleWidget::focusChild();
+    }
+
+private:
+    QListWidget* List() const { return static_cast<QListWidget*>(widget()); }
+
+    mutable QHash<QPersistentModelIndex, QAccessible::Id> entries_;
+};
+
+// Qt's own factory answers first for the classes it knows, so only forms, whose classes it does
+// not know, are made here; the other interfaces of this unit are handed to Qt's cache directly.
+QAccessibleInterface* FormFactory(const QString&, QObject* object) {
+    if (auto* form = qobject_cast<TForm*>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
 
 // Any label on a field's row captions it before any label above it.
 constexpr int AbovePenalty = 1 << 20;
@@ -23,13 +175,58 @@ int CaptionDistance(const QRect& label, const QRect& field) {
     return -1;
 }
 
+bool IsCyrillic(QChar letter) {
+    return letter.script() == QChar::Script_Cyrillic;
+}
+
+// The Cyrillic letter that a Latin one stands in for; the letter itself when it has no twin.
+QChar CyrillicTwin(QChar letter) {
+    static const QHash<QChar, QChar> twins = {
+        {u'A', u'А'}, {u'a', u'а'}, {u'B', u'В'}, {u'C', u'С'}, {u'c', u'с'}, {u'E', u'Е'},
+        {u'e', u'е'}, {u'H', u'Н'}, {u'K', u'К'}, {u'M', u'М'}, {u'O', u'О'}, {u'o', u'о'},
+        {u'P', u'Р'}, {u'p', u'р'}, {u'T', u'Т'}, {u'X', u'Х'}, {u'x', u'х'}, {u'y', u'у'},
+    };
+    return twins.value(letter, letter);
+}
+
 } // namespace
+
+void InstallAccessibleInterfaces() {
+    static const bool installed = [] {
+        QAccessible::installFactory(FormFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+namespace {
+
+// Puts the interface in Qt's cache in place of the one Qt made for the widget. Qt makes one as
+// soon as a widget under construction tells a running screen reader of a change. The cache owns
+// the interface and deletes it with the widget.
+void Replace(QWidget* widget, QAccessibleInterface* iface) {
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    QAccessible::registerAccessibleInterface(iface);
+}
+
+} // namespace
+
+void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
+    Replace(widget, new QAccessibleWidget(widget, role));
+}
+
+void MakeEntriesPressable(QListWidget* list) {
+    Replace(list, new TPressableListAccessible(list));
+}
 
 void NameFieldsAfterLabels(QWidget* window) {
     for (TNumberBox* field : window->findChildren<TNumberBox*>()) {
         QWidget* box = field->parentWidget();
         if (box == nullptr)
             continue;
+        if (auto* group = qobject_cast<QGroupBox*>(box); group && !group->title().isEmpty())
+            field->setAccessibleDescription(group->title());
         QLabel* caption = nullptr;
         int best = std::numeric_limits<int>::max();
         for (QLabel* label : box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
@@ -45,4 +242,38 @@ void NameFieldsAfterLabels(QWidget* window) {
         if (caption != nullptr)
             caption->setBuddy(field);
     }
+    UpdateSpokenNames(window);
+}
+
+void UpdateSpokenNames(QWidget* window) {
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        auto* field = qobject_cast<TNumberBox*>(label->buddy());
+        if (field == nullptr)
+            continue;
+        const QString spoken = SpokenText(label->text());
+        const QString name = spoken == label->text() ? QString() : spoken;
+        label->setAccessibleName(name);
+        field->setAccessibleName(name);
+    }
+}
+
+QString SpokenText(const QString& text) {
+    QString spoken = text;
+    for (qsizetype start = 0; start < spoken.size();) {
+        if (!spoken[start].isLetter()) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start;
+        bool cyrillic = false;
+        while (end < spoken.size() && spoken[end].isLetter())
+            cyrillic = IsCyrillic(spoken[end++]) || cyrillic;
+        if (cyrillic)
+            for (qsizetype i = start; i < end; ++i)
+                spoken[i] = CyrillicTwin(spoken[i]);
+        start = end;
+    }
+    // "ºC" is written with the ordinal sign where the degree sign belongs.
+    spoken.replace(QStringLiteral("\u00BAC"), QStringLiteral("\u00B0C"));
+    return spoken;
 }

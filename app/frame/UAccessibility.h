@@ -1,10 +1,41 @@
 #pragma once
 
+// What screen readers are told about the windows beyond what Qt reports by itself.
+
+#include <QAccessible>
+#include <QString>
+
+class QListWidget;
 class QWidget;
+
+// Makes every form read as a window (Qt takes a plain top-level widget for a mere pane). To be
+// called before the first window is built, since Qt keeps the interface it first made for a
+// widget. Calling it again does nothing.
+void InstallAccessibleInterfaces();
+
+// Reports a plain container (a frame drawn inside a window, say) in the given role instead of
+// as a pane.
+void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
+
+// A screen reader's press action on an entry of the list clicks it, as the mouse would; Qt's own
+// entries only offer to select themselves. An entry reports itself hidden while the list is.
+void MakeEntriesPressable(QListWidget* list);
 
 // Makes every numeric field of the window the buddy of the label that captions it: the label on
 // its row to its left, or else the nearest label above it, among the field's siblings. Screen
 // readers then announce each field by its label's text, since Qt names a widget that has no
-// accessible name of its own after its buddy label. Nothing is copied, so the name follows the
-// label when a window changes its texts (the sugar and brine modes do).
+// accessible name of its own after its buddy label. A field inside a group box with a caption
+// is described by that caption, so that fields of the same caption in different boxes can be
+// told apart. Then names the captions as UpdateSpokenNames does.
 void NameFieldsAfterLabels(QWidget* window);
+
+// Gives each caption of a field whose text a speech synthesiser would misread (see SpokenText)
+// the spoken form of its text as accessible name, and its field the same. A caption that reads
+// well as it is keeps no name of its own, so that its field follows its text. To be called
+// again whenever the window rewrites its captions.
+void UpdateSpokenNames(QWidget* window);
+
+// The text as it is to be spoken: a Latin letter that stands in a Cyrillic word for the
+// Cyrillic letter of the same look becomes that letter, and the ordinal sign written for the
+// degree of "ºC" becomes the degree sign. Words that are wholly Latin are left alone.
+QString SpokenText(const QString& text);

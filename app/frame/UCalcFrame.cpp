@@ -3,11 +3,15 @@
 #include "app/frame/UMenuHelper.h"
 #include "app/frame/UNumberBox.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -21,7 +25,117 @@ void SetPixelFont(QWidget* widget, int px, bool bold = false) {
     widget->setFont(font);
 }
 
+// Scrolls the box so that the focused widget is shown whole: with the whole group box around
+// it where the box fits the viewport, so that its caption and labels are in sight too.
+void ShowFocused(QScrollArea* box, QWidget* focused) {
+    QWidget* content = box->widget();
+    QWidget* shown = focused;
+    for (QWidget* w = focused->parentWidget(); w && w != content; w = w->parentWidget()) {
+        if (qobject_cast<QGroupBox*>(w) && w->height() <= box->viewport()->height()) {
+            shown = w;
+            break;
+        }
+    }
+    const QRect area(shown->mapTo(content, QPoint(0, 0)), shown->size());
+    const int margin = shown == focused ? CalcFrame::Margin : 0;
+    box->ensureVisible(area.center().x(), area.center().y(), area.width() / 2 + margin,
+                       area.height() / 2 + margin);
+}
+
+// Holds the scroll box at least as wide as its content, and wider by the scroll bar while the
+// bar is shown, so that the bar never covers a field. The bar shows only in a short window, so
+// a window of the designed size keeps its designed width. When the window gets shorter, the
+// focused widget stays in sight.
+class ScrollBoxKeeper : public QObject {
+public:
+    explicit ScrollBoxKeeper(QScrollArea* box)
+        : QObject(box)
+        , box_(box) {
+        box->verticalScrollBar()->installEventFilter(this);
+        box->viewport()->installEventFilter(this);
+        UpdateWidth();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == box_->viewport()) {
+            // The box sets its scroll range after its viewport has been resized.
+            if (event->type() == QEvent::Resize)
+                QMetaObject::invokeMethod(this, &ScrollBoxKeeper::KeepFocusShown,
+                                          Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            UpdateWidth();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void KeepFocusShown() {
+        QWidget* focused = box_->window()->focusWidget();
+        if (focused && box_->widget()->isAncestorOf(focused))
+            ShowFocused(box_, focused);
+    }
+
+    void UpdateWidth() {
+        const QScrollBar* bar = box_->verticalScrollBar();
+        const int barWidth = bar->isVisibleTo(box_) ? bar->sizeHint().width() : 0;
+        box_->setMinimumWidth(box_->widget()->minimumSizeHint().width() + barWidth +
+                              2 * box_->frameWidth());
+    }
+
+    QScrollArea* box_;
+};
+
+// The height in which the widget is shown whole: the least its layout gives it, or the height
+// it was placed with.
+int WholeHeight(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    if (parent && parent->layout())
+        return std::max(widget->minimumHeight(), widget->minimumSizeHint().height());
+    return widget->height();
+}
+
 } // namespace
+
+QScrollArea* MakeScrollBox(QWidget* window, const QString& name, const QString& contentName) {
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* box = new QScrollArea(window);
+    box->setObjectName(name);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setWidgetResizable(true);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setFocusPolicy(Qt::NoFocus);
+    auto* content = new QWidget();
+    content->setObjectName(contentName);
+    box->setWidget(content);
+    outer->addWidget(box);
+    // Tab alone would be followed by the box itself; a focus set by a failed input check or
+    // by a click on a half-hidden field would not.
+    QObject::connect(qApp, &QApplication::focusChanged, box, [box](QWidget*, QWidget* now) {
+        if (now && box->widget() && box->widget()->isAncestorOf(now))
+            ShowFocused(box, now);
+    });
+    return box;
+}
+
+void KeepContentWhole(QScrollArea* box) {
+    QWidget* content = box->widget();
+    // The rows of a group box sit at fixed places; the box keeps them inside its frame.
+    for (QGroupBox* group : content->findChildren<QGroupBox*>()) {
+        int right = 0;
+        for (const QWidget* row : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            right = std::max(right, row->geometry().right() + 1);
+        group->setMinimumWidth(right + CalcFrame::Margin);
+    }
+    new ScrollBoxKeeper(box);
+    int tallest = 0;
+    for (const QWidget* widget : content->findChildren<QWidget*>()) {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            tallest = std::max(tallest, WholeHeight(widget));
+    }
+    box->setMinimumHeight(std::max(tallest, CalcFrame::TitleBarHeight) + 2 * CalcFrame::Margin +
+                          2 * box->frameWidth());
+}
 
 QVBoxLayout* MakeDock(QWidget* host) {
     auto* dock = new QVBoxLayout(host);
@@ -34,9 +148,12 @@ QVBoxLayout* MakeDock(QWidget* host) {
 QFrame* MakeTitleBar(QWidget* parent) {
     auto* bar = new QFrame(parent);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    bar->setFixedHeight(CalcFrame::TitleBarHeight);
+    bar->setMinimumHeight(CalcFrame::TitleBarHeight);
+    // The strip is as tall as its title needs, and never taller.
+    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
+    // Two lines of the title fit the strip with room to spare above and below them.
+    row->setContentsMargins(0, CalcFrame::TitlePadding, 0, CalcFrame::TitlePadding);
     row->setSpacing(0);
     return bar;
 }
@@ -48,7 +165,18 @@ QLabel* MakeTitleLabel(QFrame* bar, const QString& name, const QString& text, in
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // The correction window is narrower than its title at this size; two lines fit the strip.
     title->setWordWrap(true);
-    title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Drawn as plain text, the leading blanks would indent the first line only. As rich text
+    // they collapse, and the label's indent takes their place for every line.
+    qsizetype blanks = 0;
+    while (blanks < text.size() && text.at(blanks) == QLatin1Char(' '))
+        ++blanks;
+    title->setTextFormat(Qt::RichText);
+    title->ensurePolished();
+    title->setIndent(title->fontMetrics().horizontalAdvance(text.left(blanks)));
+    // Wrapped text is as tall as its width makes it; the strip grows with it.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    title->setSizePolicy(policy);
     bar->layout()->addWidget(title);
     return title;
 }
@@ -89,7 +217,12 @@ TNumberBox* MakeNumberField(QWidget* box, const QString& name, QPoint pos, doubl
 
 void MakeResultField(TNumberBox* field) {
     field->setReadOnly(true);
-    field->setFocusPolicy(Qt::ClickFocus);
+}
+
+void PresentResult(TNumberBox* first) {
+    // A reader speaks the widget that takes the focus; a value changing elsewhere goes unsaid.
+    if (QAccessible::isActive())
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 QPushButton* MakeCalculateButton(QWidget* parent) {
@@ -97,7 +230,13 @@ QPushButton* MakeCalculateButton(QWidget* parent) {
     button->setObjectName(QStringLiteral("Button1"));
     SetPixelFont(button, CalcFrame::ButtonFontPx);
     button->setFocusPolicy(Qt::StrongFocus);
+    // Enter and keypad Enter press it once it has the focus, as Space does.
+    button->setAutoDefault(true);
+    // A click takes the focus before the press; an accessible press action does not by itself.
+    QObject::connect(button, &QPushButton::pressed, button,
+                     [button] { button->setFocus(Qt::OtherFocusReason); });
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    button->setMinimumHeight(CalcFrame::ButtonMinHeight);
     return button;
 }
 

@@ -13,6 +13,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 class TNumberBox;
@@ -33,18 +34,32 @@ inline constexpr int FieldWidth = 170;
 inline constexpr int FieldHeight = 30;
 // Least room between the end of a label's text and the field beside it.
 inline constexpr int LabelGap = 8;
+// Room kept above and below the title inside its strip.
+inline constexpr int TitlePadding = 2;
+// A Calculate button squeezed by a short window stays a good target for the mouse.
+inline constexpr int ButtonMinHeight = 48;
 
 } // namespace CalcFrame
+
+// A vertical scroll box that fills the window and holds its content (the box's widget, named
+// contentName). A window shorter than its content scrolls, and the scroll follows the keyboard
+// focus, so that the field being typed into and the Calculate button are always in sight.
+QScrollArea* MakeScrollBox(QWidget* window, const QString& name, const QString& contentName);
+
+// Call once the content is complete: the window can no longer be made so narrow that a row of
+// a group box is cut, nor so short that a Tab stop cannot be shown whole.
+void KeepContentWhole(QScrollArea* box);
 
 // The vertical dock of a window (or of its scrolled content): strips follow each other with
 // the frame's margin on every side and between them.
 QVBoxLayout* MakeDock(QWidget* host);
 
-// The title strip "ToolBar1" along the top of a window.
+// The title strip "ToolBar1" along the top of a window, 48 high, or taller when its title
+// needs two lines.
 QFrame* MakeTitleBar(QWidget* parent);
 
 // The bold title on the left of the strip. A title wider than the strip wraps onto a second
-// line instead of being cut.
+// line instead of being cut; the blanks that the text begins with indent every line.
 QLabel* MakeTitleLabel(QFrame* bar, const QString& name, const QString& text,
                        int fontPx = CalcFrame::TitleFontPx);
 
@@ -59,11 +74,18 @@ QLabel* MakeFieldLabel(QWidget* box, const QString& name, const QString& text, Q
 TNumberBox* MakeNumberField(QWidget* box, const QString& name, QPoint pos, double min = 0,
                             double max = 100, int width = CalcFrame::FieldWidth);
 
-// Makes the field a result: read-only, and reached by clicking rather than by Tab.
+// Makes the field a read-only result. Tab still reaches it, so that a keyboard or screen-reader
+// user can read it.
 void MakeResultField(TNumberBox* field);
 
+// After a calculation: while a screen reader (or any other assistive technology) is running,
+// moves the focus to the first result, so that the reader speaks it at once. Without one the
+// focus stays where the user left it.
+void PresentResult(TNumberBox* first);
+
 // "Изчисли", taking the keyboard focus when pressed, so that the field being typed into
-// commits before the handler reads it.
+// commits before the handler reads it; a screen reader's press action presses it in the same
+// way.
 QPushButton* MakeCalculateButton(QWidget* parent);
 
 // Moves the fields of a window into one column: at x, or further right when a label's text

@@ -5,13 +5,32 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
+
 TForm* mainForm = nullptr;
+
+// Until a window has been mapped, the window system has not said how wide its frame is. A
+// window placed with a generous title bar and thin borders fits under the common window
+// managers; once the real frame is known, the window is fitted again to it.
+constexpr QMargins TypicalFrame(4, 38, 4, 4);
+// X11 window managers tell the frame a little after they have mapped the window.
+constexpr int FrameReportDelayMs = 300;
+
+// The offset of r that keeps [r, r + length) inside [low, low + room), or at low when it
+// cannot fit at all.
+int Clamped(int r, int length, int low, int room) {
+    return std::clamp(r, low, std::max(low, low + room - length));
 }
 
+} // namespace
+
 TForm::TForm(const QString& instanceName, const QString& caption, QSize clientSize, QWidget* parent)
-    : QWidget(parent, Qt::Window) {
+    : QWidget(parent, Qt::Window)
+    , designSize_(clientSize) {
     setObjectName(instanceName);
     setWindowTitle(caption);
     resize(clientSize);
@@ -43,10 +62,38 @@ void TForm::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     if (!placed_) {
-        CentreOnScreen();
         placed_ = true;
+        // A window opens on the screen where the user works with the main window.
+        if (mainForm && mainForm != this && mainForm->isVisible())
+            setScreen(mainForm->screen());
+        FitToScreen(designSize_, TypicalFrame, true);
+        // Some platforms know the frame already; X11 tells it once the window manager has
+        // framed the window.
+        CorrectForFrame();
+        awaitingFrame_ = true;
+        QTimer::singleShot(FrameReportDelayMs, this, [this] {
+            CorrectForFrame();
+            awaitingFrame_ = false;
+        });
+    } else {
+        // The window reopens where the user left it, unless the screen has changed since so
+        // that it no longer fits there.
+        const QMargins known = KnownFrame();
+        const QMargins frame = known.isNull() ? fittedFrame_ : known;
+        const QScreen* target = TargetScreen();
+        if (target && !target->availableGeometry().contains(geometry().marginsAdded(frame)))
+            FitToScreen(size(), frame, false);
     }
     emit OnShow();
+}
+
+bool TForm::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // The window manager activates or moves a window once it has framed it.
+    if (awaitingFrame_ &&
+        (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move))
+        CorrectForFrame();
+    return handled;
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
@@ -55,11 +102,42 @@ void TForm::closeEvent(QCloseEvent* event) {
         QCoreApplication::quit();
 }
 
-void TForm::CentreOnScreen() {
-    QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
+QScreen* TForm::TargetScreen() const {
+    return screen() ? screen() : QGuiApplication::primaryScreen();
+}
+
+QMargins TForm::KnownFrame() const {
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+void TForm::FitToScreen(QSize client, QMargins frame, bool centre) {
+    const QScreen* target = TargetScreen();
     if (!target)
         return;
-    QRect frame = geometry();
-    frame.moveCenter(target->availableGeometry().center());
-    move(frame.topLeft());
+    const QRect area = target->availableGeometry();
+    // The window's minimum size still holds: below it, its content could not be shown whole.
+    const QSize size = client.boundedTo(area.size().shrunkBy(frame))
+                           .expandedTo(minimumSize())
+                           .boundedTo(maximumSize());
+    fittedFrame_ = frame;
+
+    QRect outer = QRect(geometry().topLeft(), size).marginsAdded(frame);
+    if (centre)
+        outer.moveCenter(area.center());
+    outer.moveTo(Clamped(outer.left(), outer.width(), area.left(), area.width()),
+                 Clamped(outer.top(), outer.height(), area.top(), area.height()));
+    // Placed by its client area: before the window system has told the frame, Qt would take a
+    // frame position for the client's and leave the title bar above the screen's edge.
+    setGeometry(outer.marginsRemoved(frame));
+}
+
+void TForm::CorrectForFrame() {
+    const QMargins frame = KnownFrame();
+    // No frame yet means the window system has not told it.
+    if (!isVisible() || frame.isNull() || frame == fittedFrame_)
+        return;
+    FitToScreen(designSize_, frame, true);
 }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QMargins>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
-// Base of every window: a top-level window with a fixed client size and caption that is
+class QScreen;
+
+// Base of every window: a top-level window with a designed client size and caption that is
 // centred on the screen's work area the first time it is shown and reopens where the user
-// left it afterwards. The user's close only hides it, so its fields keep their values; closing
-// the main form ends the program.
+// left it afterwards. A window never opens larger than the work area, frame included: where
+// its designed size does not fit, it takes the largest size that does. The user's close only
+// hides it, so its fields keep their values; closing the main form ends the program.
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +21,9 @@ public:
     // Shows a hidden window (placing it the first time) and emits OnShow; an already visible
     // window is only restored, raised and activated, and OnShow does not run again.
     void Show();
+
+    // The client size the window opens with where the screen has room for it.
+    QSize DesignSize() const { return designSize_; }
 
     // The form whose close ends the program.
     static TForm* MainForm();
@@ -28,10 +35,22 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void CentreOnScreen();
+    QScreen* TargetScreen() const;
+    // The frame the window system draws around the client area, once it has told us.
+    QMargins KnownFrame() const;
+    // Sizes the window to `client`, or to the largest size the work area leaves for it with
+    // the given frame, and moves it, frame included, into the work area, centred when asked.
+    void FitToScreen(QSize client, QMargins frame, bool centre);
+    void CorrectForFrame();
 
+    QSize designSize_;
     bool placed_ = false;
+    // From the first show until the window system has had time to tell the frame.
+    bool awaitingFrame_ = false;
+    // What the last fit assumed of the frame.
+    QMargins fittedFrame_;
 };

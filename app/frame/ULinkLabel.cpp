@@ -3,6 +3,8 @@
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 
 namespace {
 
@@ -64,4 +66,21 @@ void TLinkLabel::keyPressEvent(QKeyEvent* event) {
     default:
         QLabel::keyPressEvent(event);
     }
+}
+
+void TLinkLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The style draws no focus mark on a label; without one a keyboard user cannot tell which
+    // link Enter would open.
+    const QRect text =
+        QStyle::alignedRect(layoutDirection(), alignment(),
+                            fontMetrics().size(Qt::TextSingleLine, this->text()), contentsRect());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(foregroundRole()), 2));
+    const QRectF frame =
+        QRectF(text.adjusted(-4, -2, 4, 2)).intersected(QRectF(rect()).adjusted(1, 1, -1, -1));
+    painter.drawRoundedRect(frame, 3, 3);
 }

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 // A label that acts as a link: it opens on a click, or on Enter or Space once it has the
-// keyboard focus (Tab reaches it).
+// keyboard focus (Tab reaches it), and then shows a frame around its text.
 class TLinkLabel : public QLabel {
     Q_OBJECT
 public:
@@ -15,4 +15,5 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -101,8 +101,15 @@ void ShowInfoMessage(const QString& text) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Информация"), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("InfoMessage"));
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    // Some desktops' styles give dialog buttons an icon; beside the single "OK" it says nothing.
+    ok->setIcon(QIcon());
     box.setDefaultButton(QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+    // The keyboard goes back to the window, and so to the field to be corrected, even where no
+    // window manager hands it back.
+    if (QWidget* owner = box.parentWidget())
+        owner->activateWindow();
 }

@@ -1,29 +1,43 @@
 #include "app/frame/UNumberBox.h"
 
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QValidator>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
 // Drops what cannot be typed instead of refusing the whole edit, so that pasting "12,5 l"
-// leaves "12,5".
+// leaves "12,5"; an edit that brings nothing typeable is refused, and QLineEdit then restores
+// the text and the selection as they were.
 class TNumberFilter : public QValidator {
 public:
-    using QValidator::QValidator;
+    explicit TNumberFilter(QLineEdit* field)
+        : QValidator(field) {
+        connect(field, &QLineEdit::textChanged, this,
+                [this](const QString& text) { before_ = text; });
+    }
 
     State validate(QString& input, int& pos) const override {
-        const QString kept = NumberText::Filter(input, locale());
-        if (kept.size() != input.size()) {
+        const std::optional<QString> kept = NumberText::Edited(before_, input, locale());
+        if (!kept)
+            return Invalid;
+        if (kept->size() != input.size()) {
             pos -=
                 int(input.left(pos).size() - NumberText::Filter(input.left(pos), locale()).size());
-            input = kept;
+            input = *kept;
         }
         return Acceptable;
     }
+
+private:
+    // The text as it was before the edit being validated.
+    QString before_;
 };
 
 } // namespace
@@ -102,18 +116,39 @@ void TNumberBox::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
+void TNumberBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // Whenever the keyboard brings the user here (Tab, a window opening or coming back to the
+    // front, a failed check), typing replaces the value instead of being appended to "0,00". A
+    // click places the caret where it lands, also one that activates the window on its way;
+    // the field's own context menu closing gives the user back the selection they had.
+    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason &&
+        QGuiApplication::mouseButtons() == Qt::NoButton)
+        selectAll();
+}
+
 void TNumberBox::focusOutEvent(QFocusEvent* event) {
-    Commit();
+    wheelDelta_ = 0;
+    // The field's own context menu is part of editing it: what is typed stays text meanwhile.
+    if (event->reason() != Qt::PopupFocusReason)
+        Commit();
     QLineEdit::focusOutEvent(event);
 }
 
 void TNumberBox::wheelEvent(QWheelEvent* event) {
-    const int steps = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
-    if (isReadOnly() || !isEnabled() || steps == 0) {
-        QLineEdit::wheelEvent(event);
+    // Only the field being worked in takes the wheel; over any other field the wheel goes on to
+    // the window, which may scroll, instead of changing a value unseen.
+    const int delta = event->angleDelta().y();
+    if (!hasFocus() || isReadOnly() || !isEnabled() || delta == 0) {
+        event->ignore();
         return;
     }
-    Step(steps);
+    // A touchpad sends fractions of a notch; they add up to whole steps.
+    wheelDelta_ += delta;
+    const int steps = wheelDelta_ / QWheelEvent::DefaultDeltasPerStep;
+    wheelDelta_ %= QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0)
+        Step(steps);
     event->accept();
 }
 

@@ -29,6 +29,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -40,4 +41,6 @@ private:
     double value_ = 0;
     double min_ = 0;
     double max_ = 100;
+    // The part of a wheel turn not yet stepped.
+    int wheelDelta_ = 0;
 };

@@ -90,6 +90,24 @@ QString Filter(const QString& text, const QLocale& locale) {
     return kept;
 }
 
+std::optional<QString> Edited(const QString& before, const QString& after, const QLocale& locale) {
+    QString kept = Filter(after, locale);
+    if (kept.size() == after.size())
+        return kept;
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype start = 0;
+    while (start < shorter && before[start] == after[start])
+        ++start;
+    qsizetype end = 0;
+    while (end < shorter - start &&
+           before[before.size() - 1 - end] == after[after.size() - 1 - end])
+        ++end;
+    const QString added = after.mid(start, after.size() - start - end);
+    if (!added.isEmpty() && Filter(added, locale).isEmpty())
+        return std::nullopt;
+    return kept;
+}
+
 double Commit(const QString& text, const QLocale& locale, double oldValue, double min, double max) {
     if (text == Format(oldValue, locale))
         return oldValue;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <optional>
 #include <string>
 
 // On a desktop Qt sets the C library's locale from the environment (LC_ALL=bg_BG.UTF-8 gives a
@@ -99,6 +100,46 @@ TEST_P(UnderCLocale, ShownTextReadsBackToTheShownNumber) {
             SCOPED_TRACE(shown.toStdString() + " in " + locale.name().toStdString());
             EXPECT_EQ(NumberText::Commit(shown, locale, 1, 0, 2147483648.0), value);
         }
+}
+
+// An edit is what the field held before and what it holds after a key, a paste or a drop.
+TEST(Edited, KeepsTypeableCharactersAndRefusesEditsWithoutAny) {
+    struct Case {
+        const char* before;
+        const char* after;
+        const QLocale& locale;
+        std::optional<const char*> kept; // nothing: the edit is refused
+    };
+    const Case cases[] = {
+        {"10,00", "100,00", Bulgarian, "100,00"}, // a digit typed
+        {"10,00", "10,0", Bulgarian, "10,0"},     // Backspace
+        {"10,00", "", Bulgarian, ""},             // Delete over everything
+        {"10,00", "x", Bulgarian, std::nullopt},  // a letter over everything
+        {"10,00", " ", Bulgarian, std::nullopt},  // Space over everything
+        {"10,00", "1ж", Bulgarian, std::nullopt}, // a Cyrillic letter over a part
+        {"10,00", "10,00x", Bulgarian, std::nullopt},
+        {"10,00", "garbage", English, std::nullopt},
+        {"10,00", "12,5 l", Bulgarian, "12,5"}, // a paste keeps what can be typed
+        {"7", "about 12.5 litres", English, "12.5"},
+        {"10.00", "1x2", English, "12"},
+        {"", "\t\n", English, std::nullopt},
+        {"", "5 %", English, "5"},
+        // Replacing "1" with "1x" cannot be told from typing "x" after it: the text stays.
+        {"1", "1x", English, std::nullopt},
+        // Text that could not be typed is dropped when the edit only removes.
+        {"1x0", "10", English, "10"},
+        {"1x00", "1x0", English, "10"},
+    };
+    for (const Case& c : cases) {
+        const QString before = QString::fromUtf8(c.before);
+        const QString after = QString::fromUtf8(c.after);
+        SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+        const std::optional<QString> kept = NumberText::Edited(before, after, c.locale);
+        ASSERT_EQ(kept.has_value(), c.kept.has_value());
+        if (kept) {
+            EXPECT_EQ(kept->toStdString(), *c.kept);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CLocales, UnderCLocale,

@@ -1,6 +1,8 @@
-// libFuzzer target for the numeric field's commit: whatever text reaches it, typed, pasted or
-// filtered, the field ends up holding its old value or a finite value within its range, and the
-// text it then shows reads back to the value it shows.
+// libFuzzer target for the numeric field's text rules. Whatever text reaches a commit, typed,
+// pasted or filtered, the field ends up holding its old value or a finite value within its
+// range, and the text it then shows reads back to the value it shows. Whatever an edit brings
+// in, the field keeps only characters that can be typed, and refuses the edit exactly when it
+// brings none of them.
 
 #include "app/frame/UNumberText.h"
 
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -98,6 +101,42 @@ void Check(const QString& text, const QLocale& locale, const char* cLocale, doub
              read);
 }
 
+[[noreturn]] void FailEdit(const char* what, const QString& before, const QString& after,
+                           const QLocale& locale) {
+    std::fprintf(
+        stderr, "%s\n  before (UTF-8, percent-encoded): %s\n  after: %s\n  field locale %s\n", what,
+        before.toUtf8().toPercentEncoding().constData(),
+        after.toUtf8().toPercentEncoding().constData(), locale.name().toLatin1().constData());
+    std::abort();
+}
+
+// The input split into what the field held and what an edit puts over part of it.
+void CheckEdit(const QString& text, const QLocale& locale, std::uint64_t h) {
+    const qsizetype split = qsizetype(h % std::uint64_t(text.size() + 1));
+    const QString before = NumberText::Filter(text.left(split), locale);
+    const QString added = text.mid(split);
+    const qsizetype from = qsizetype((h >> 20) % std::uint64_t(before.size() + 1));
+    const qsizetype to = from + qsizetype((h >> 40) % std::uint64_t(before.size() - from + 1));
+    const QString after = before.left(from) + added + before.mid(to);
+    const std::optional<QString> kept = NumberText::Edited(before, after, locale);
+    const QString typeable = NumberText::Filter(after, locale);
+    if (!added.isEmpty() && NumberText::Filter(added, locale).isEmpty()) {
+        if (kept)
+            FailEdit("an edit bringing nothing typeable was taken", before, after, locale);
+    } else if (kept && *kept != typeable) {
+        FailEdit("an edit kept more or less than its typeable characters", before, after, locale);
+    }
+    // A refused edit that did bring something typeable is one that cannot be told from an edit
+    // that brought nothing: what it would have kept is the old text with one run cut out.
+    if (!kept) {
+        qsizetype start = 0;
+        while (start < typeable.size() && start < before.size() && typeable[start] == before[start])
+            ++start;
+        if (typeable.size() > before.size() || !before.endsWith(typeable.mid(start)))
+            FailEdit("a refused edit had brought typeable characters", before, after, locale);
+    }
+}
+
 void CheckText(const QString& text, std::uint64_t h) {
     const CLocale& c = cLocales[h % cLocaleCount];
     const locale_t previous = uselocale(c.handle);
@@ -109,6 +148,7 @@ void CheckText(const QString& text, std::uint64_t h) {
         // What the field's filter leaves of a paste.
         Check(NumberText::Filter(text, locale), locale, c.name,
               (h >> 16) & 1 ? range.max : range.min, range);
+        CheckEdit(text, locale, Remix(h + l));
     }
     uselocale(previous);
 }

@@ -1,20 +1,27 @@
-// What a screen reader and a keyboard-only user get: the names that QAccessible reports for the
-// fields and the main window's controls, and the order in which Tab walks each window.
+// What a screen reader and a keyboard-only user get: the names, descriptions, roles, states and
+// actions that QAccessible reports for the windows, the fields, the menu, the About box and the
+// guide, and the order in which Tab walks each window. The same program read from outside its
+// process, over AT-SPI, is the test in tests/atspi.
 
 #include "GuiTestSupport.h"
 
 #include "app/Startup.h"
+#include "app/URakiaMain.h"
+#include "app/frame/UAccessibility.h"
 #include "app/frame/ULinkLabel.h"
 #include "app/frame/UNumberBox.h"
-#include "app/URakiaMain.h"
+#include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
 #include "windows/URakiaSpirtomer.h"
 #include "windows/UVelbomat.h"
 #include "windows/UVinoTurshiaCalc.h"
 
 #include <QAccessible>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QWindow>
 #include <QtTest>
@@ -23,29 +30,25 @@
 
 namespace {
 
+QAccessibleInterface* Accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
 QString AccessibleName(QObject* object) {
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    QAccessibleInterface* iface = Accessible(object);
     return iface ? iface->text(QAccessible::Name) : QStringLiteral("<no accessible interface>");
 }
 
-// The windows whose fields are checked, as the menu opens them.
-enum class Opened { Dilution, Mix, Correction, Sugar, Brine };
+QString AccessibleDescription(QObject* object) {
+    QAccessibleInterface* iface = Accessible(object);
+    return iface ? iface->text(QAccessible::Description) : QString();
+}
 
-// Menu rows, in the main window's menu order.
+// The windows as the menu opens them, in menu order; the row is the entry's.
+enum class Opened { Dilution, Mix, Correction, Sugar, Brine, Guide };
+
 int MenuRow(Opened window) {
-    switch (window) {
-    case Opened::Dilution:
-        return 0;
-    case Opened::Mix:
-        return 1;
-    case Opened::Correction:
-        return 2;
-    case Opened::Sugar:
-        return 3;
-    case Opened::Brine:
-        return 4;
-    }
-    return -1;
+    return static_cast<int>(window);
 }
 
 TForm* Window(Opened window) {
@@ -59,8 +62,18 @@ TForm* Window(Opened window) {
     case Opened::Sugar:
     case Opened::Brine:
         return FrmVinoTurshiaCalc;
+    case Opened::Guide:
+        return FrmRakiaManual;
     }
     return nullptr;
+}
+
+constexpr int HelpRow = 6;
+constexpr int AboutRow = 7;
+
+QAccessibleInterface* MenuEntry(int row) {
+    QAccessibleInterface* list = Accessible(FrmRakiaMain->LBMainMenu);
+    return list ? list->child(row) : nullptr;
 }
 
 } // namespace
@@ -74,12 +87,24 @@ private slots:
     void initTestCase();
     void init();
 
+    void spokenTextReadsAsBulgarian_data();
+    void spokenTextReadsAsBulgarian();
     void everyFieldIsNamedAfterItsOwnLabel();
-    void fieldsAreNamedByTheirCaptions_data();
-    void fieldsAreNamedByTheirCaptions();
+    void fieldsAreNamedAndDescribedByTheirCaptions_data();
+    void fieldsAreNamedAndDescribedByTheirCaptions();
+    void captionsShowTheirTextAsWritten();
+    void windowsAreNamedWindows_data();
+    void windowsAreNamedWindows();
     void mainWindowControlsAreNamed();
+    void menuEntriesShowOnlyWhileTheMenuIsOpen();
+    void pressingAMenuEntryOpensIt_data();
+    void pressingAMenuEntryOpensIt();
+    void aboutBoxIsADialogWhoseLinesCanBeRead();
+    void guideTextHasAKeyboardCaret();
     void tabWalksEachWindowInOrder_data();
     void tabWalksEachWindowInOrder();
+    void pressingCalculateUsesTheNumberJustTyped();
+    void resultLeavesTheFocusAloneWithoutAScreenReader();
 
 private:
     // Opens a window as the user does: the menu button, then the entry.
@@ -98,6 +123,8 @@ void AccessibilityTest::init() {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != FrmRakiaMain && window->isVisible())
             window->close();
+    if (FrmRakiaMain->DialogAbout->isVisible())
+        FrmRakiaMain->SpeedButton2Click();
     FrmRakiaMain->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
 }
@@ -112,12 +139,42 @@ void AccessibilityTest::OpenFromMenu(Opened window) {
     QVERIFY(QTest::qWaitForWindowActive(Window(window)));
 }
 
-// Whatever the pairing rule, a field is announced by a label beside it in its own box, and no
-// label speaks for two fields.
+void AccessibilityTest::spokenTextReadsAsBulgarian_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("spoken");
+
+    QTest::newRow("Latin A opening a Cyrillic word")
+        << QStringLiteral("Aлкохолен градус:") << QStringLiteral("Алкохолен градус:");
+    QTest::newRow("ordinal sign for the degree")
+        << QStringLiteral("Температура (ºC):") << QStringLiteral("Температура (°C):");
+    QTest::newRow("Latin e inside a Cyrillic word")
+        << QStringLiteral("Въведeната стойност е извън обхвата 10 - 44°C.")
+        << QStringLiteral("Въведената стойност е извън обхвата 10 - 44°C.");
+    QTest::newRow("every lookalike")
+        << QStringLiteral("жABCEHKMOPTXaceopxy") << QStringLiteral("жАВСЕНКМОРТХасеорху");
+    QTest::newRow("Latin words stay Latin")
+        << QStringLiteral("E-mail: velbomat@example.org, Version 1.0, OK")
+        << QStringLiteral("E-mail: velbomat@example.org, Version 1.0, OK");
+    QTest::newRow("a Latin word beside a Cyrillic one")
+        << QStringLiteral("OK Отказ") << QStringLiteral("OK Отказ");
+    QTest::newRow("already Cyrillic")
+        << QStringLiteral("Количество в литри:") << QStringLiteral("Количество в литри:");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void AccessibilityTest::spokenTextReadsAsBulgarian() {
+    QFETCH(QString, shown);
+    QFETCH(QString, spoken);
+    QCOMPARE(SpokenText(shown), spoken);
+}
+
+// Whatever the pairing rule, a field is announced by a label beside it in its own box, no label
+// speaks for two fields, and no two fields of a window sound alike.
 void AccessibilityTest::everyFieldIsNamedAfterItsOwnLabel() {
     int fields = 0;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         QList<QLabel*> captions;
+        QStringList heard;
         for (TNumberBox* field : window->findChildren<TNumberBox*>()) {
             const QString where = window->objectName() + QLatin1Char('/') + field->objectName();
             QLabel* caption = nullptr;
@@ -129,17 +186,23 @@ void AccessibilityTest::everyFieldIsNamedAfterItsOwnLabel() {
             QVERIFY2(!captions.contains(caption), qPrintable(where + QStringLiteral(" shares")));
             captions << caption;
             QVERIFY2(!caption->text().isEmpty(), qPrintable(where));
-            QCOMPARE(AccessibleName(field), caption->text());
+            QCOMPARE(AccessibleName(field), SpokenText(caption->text()));
+            const QString said =
+                AccessibleName(field) + QLatin1Char('|') + AccessibleDescription(field);
+            QVERIFY2(!heard.contains(said),
+                     qPrintable(where + QStringLiteral(" sounds like ") + said));
+            heard << said;
             ++fields;
         }
     }
     QCOMPARE(fields, 17);
 }
 
-void AccessibilityTest::fieldsAreNamedByTheirCaptions_data() {
+void AccessibilityTest::fieldsAreNamedAndDescribedByTheirCaptions_data() {
     QTest::addColumn<Opened>("window");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
 
     const QString strength = QStringLiteral("Алкохолен градус:");
     const QString litres = QStringLiteral("Количество в литри:");
@@ -148,61 +211,109 @@ void AccessibilityTest::fieldsAreNamedByTheirCaptions_data() {
         Opened window;
         const char* field;
         QString name;
+        QString description;
     } rows[] = {
-        {Opened::Dilution, "IZAlkGrad", strength},
-        {Opened::Dilution, "IzKol", litres},
-        {Opened::Dilution, "JelAlkGrad", QStringLiteral("Желан алкохолен градус:")},
-        {Opened::Dilution, "KolVod", litres},
-        {Opened::Mix, "AL1", strength},
-        {Opened::Mix, "LI1", litres},
-        {Opened::Mix, "Al2", strength},
-        {Opened::Mix, "LI2", litres},
-        {Opened::Mix, "SUMAL", strength},
-        {Opened::Mix, "SUMLI", litres},
-        // The caption's first letter is a Latin "A"; the name is the text as shown.
-        {Opened::Correction, "AL", QStringLiteral("Aлкохолен градус:")},
-        {Opened::Correction, "TE", QStringLiteral("Температура (ºC):")},
-        {Opened::Correction, "KOEF", QStringLiteral("Коефициент на корекция:")},
-        {Opened::Correction, "ALKKOR", QStringLiteral("Градус след корекция:")},
-        {Opened::Sugar, "EdVoda", water},
-        {Opened::Sugar, "EdProcent", QStringLiteral("Желан захарен процент:")},
-        {Opened::Sugar, "EdResultKol", QStringLiteral("Количество захар в килограми")},
+        {Opened::Dilution, "IZAlkGrad", strength, QStringLiteral("Изварена Ракия")},
+        {Opened::Dilution, "IzKol", litres, QStringLiteral("Изварена Ракия")},
+        {Opened::Dilution, "JelAlkGrad", QStringLiteral("Желан алкохолен градус:"),
+         QStringLiteral("Разредена Ракия")},
+        {Opened::Dilution, "KolVod", litres, QStringLiteral("Необходимо количество вода")},
+        {Opened::Mix, "AL1", strength, QStringLiteral("Ракия 1")},
+        {Opened::Mix, "LI1", litres, QStringLiteral("Ракия 1")},
+        {Opened::Mix, "Al2", strength, QStringLiteral("Ракия 2")},
+        {Opened::Mix, "LI2", litres, QStringLiteral("Ракия 2")},
+        {Opened::Mix, "SUMAL", strength, QStringLiteral("Смесена ракия")},
+        {Opened::Mix, "SUMLI", litres, QStringLiteral("Смесена ракия")},
+        // The captions write a Latin "A" and the ordinal sign; the names are spoken forms.
+        {Opened::Correction, "AL", strength, QString()},
+        {Opened::Correction, "TE", QStringLiteral("Температура (°C):"), QString()},
+        {Opened::Correction, "KOEF", QStringLiteral("Коефициент на корекция:"), QString()},
+        {Opened::Correction, "ALKKOR", QStringLiteral("Градус след корекция:"), QString()},
+        {Opened::Sugar, "EdVoda", water, QString()},
+        {Opened::Sugar, "EdProcent", QStringLiteral("Желан захарен процент:"), QString()},
+        {Opened::Sugar, "EdResultKol", QStringLiteral("Количество захар в килограми"), QString()},
         // The brine mode rewrites the captions of the same fields; the names follow.
-        {Opened::Brine, "EdVoda", water},
-        {Opened::Brine, "EdProcent", QStringLiteral("Желан процент солен разтвор:")},
-        {Opened::Brine, "EdResultKol", QStringLiteral("Количество сол в килограми:")},
+        {Opened::Brine, "EdVoda", water, QString()},
+        {Opened::Brine, "EdProcent", QStringLiteral("Желан процент солен разтвор:"), QString()},
+        {Opened::Brine, "EdResultKol", QStringLiteral("Количество сол в килограми:"), QString()},
     };
     for (const auto& row : rows)
         QTest::addRow("%s %s", Window(row.window)->objectName().toUtf8().constData(), row.field)
-            << row.window << QString::fromLatin1(row.field) << row.name;
+            << row.window << QString::fromLatin1(row.field) << row.name << row.description;
 }
 
-void AccessibilityTest::fieldsAreNamedByTheirCaptions() {
+void AccessibilityTest::fieldsAreNamedAndDescribedByTheirCaptions() {
     QFETCH(Opened, window);
     QFETCH(QString, field);
     QFETCH(QString, name);
+    QFETCH(QString, description);
 
     OpenFromMenu(window);
     auto* box = Window(window)->findChild<TNumberBox*>(field);
     QVERIFY(box);
-    QCOMPARE(AccessibleName(box), name);
+    QAccessibleInterface* iface = Accessible(box);
+    QCOMPARE(iface->role(), QAccessible::EditableText);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(iface->text(QAccessible::Description), description);
+    QCOMPARE(iface->text(QAccessible::Value), box->text());
+    QCOMPARE(iface->state().readOnly, box->isReadOnly());
+}
+
+// The spoken names change nothing on the screen.
+void AccessibilityTest::captionsShowTheirTextAsWritten() {
+    QCOMPARE(FrmRakiaSpirtomer->LabelAlkGrad->text(), QStringLiteral("Aлкохолен градус:"));
+    QCOMPARE(AccessibleName(FrmRakiaSpirtomer->LabelAlkGrad), QStringLiteral("Алкохолен градус:"));
+    QCOMPARE(FrmRakiaSpirtomer->Label1->text(), QStringLiteral("Температура (ºC):"));
+    QCOMPARE(AccessibleName(FrmRakiaSpirtomer->Label1), QStringLiteral("Температура (°C):"));
+}
+
+void AccessibilityTest::windowsAreNamedWindows_data() {
+    QTest::addColumn<Opened>("window");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("dilution") << Opened::Dilution << QStringLiteral("Разреждане на ракия");
+    QTest::newRow("mix") << Opened::Mix << QStringLiteral("Смесване на две ракии");
+    QTest::newRow("correction") << Opened::Correction
+                                << QStringLiteral("Температурна корекция на спиртомер");
+    QTest::newRow("sugar") << Opened::Sugar << QStringLiteral("Захарен градус на вино");
+    QTest::newRow("brine") << Opened::Brine << QStringLiteral("Саламура за туршия");
+    // The guide has no title; it is named after its menu entry.
+    QTest::newRow("guide") << Opened::Guide << QStringLiteral("За разреждането");
+}
+
+void AccessibilityTest::windowsAreNamedWindows() {
+    QFETCH(Opened, window);
+    QFETCH(QString, name);
+
+    OpenFromMenu(window);
+    QAccessibleInterface* iface = Accessible(Window(window));
+    QCOMPARE(iface->role(), QAccessible::Window);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QVERIFY(iface->state().active);
+
+    QAccessibleInterface* main = Accessible(FrmRakiaMain);
+    QCOMPARE(main->role(), QAccessible::Window);
+    QCOMPARE(main->text(QAccessible::Name), QStringLiteral("Велбомат"));
 }
 
 void AccessibilityTest::mainWindowControlsAreNamed() {
     QCOMPARE(AccessibleName(FrmRakiaMain->sbMenu), QStringLiteral("Меню"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(FrmRakiaMain->sbMenu)->role(),
-             QAccessible::Button);
+    QCOMPARE(Accessible(FrmRakiaMain->sbMenu)->role(), QAccessible::Button);
 
     QListWidget* menu = FrmRakiaMain->LBMainMenu;
-    QVERIFY(!AccessibleName(menu).isEmpty());
+    QCOMPARE(AccessibleName(menu), QStringLiteral("Меню"));
+    QAccessibleInterface* list = Accessible(menu);
+    QCOMPARE(list->role(), QAccessible::List);
     // Each entry is read out by its text.
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(menu);
-    QVERIFY(list);
     QCOMPARE(list->childCount(), menu->count());
     for (int row = 0; row < menu->count(); ++row) {
         QAccessibleInterface* entry = list->child(row);
         QVERIFY(entry);
+        QCOMPARE(entry->role(), QAccessible::ListItem);
         QCOMPARE(entry->text(QAccessible::Name), menu->item(row)->text());
+        QCOMPARE(entry->parent(), list);
+        QCOMPARE(list->indexOfChild(entry), row);
+        QCOMPARE(list->child(row), entry);
     }
 
     // The links are named by what they open: the address, not a bare "link".
@@ -214,7 +325,7 @@ void AccessibilityTest::mainWindowControlsAreNamed() {
     QVERIFY2(url.startsWith(QStringLiteral("https://")), qPrintable(url));
     QCOMPARE(url, FrmRakiaMain->TextURL->text());
     for (TLinkLabel* link : {FrmRakiaMain->TextEmail, FrmRakiaMain->TextURL}) {
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(link);
+        QAccessibleInterface* iface = Accessible(link);
         QCOMPARE(iface->role(), QAccessible::Link);
         QVERIFY(iface->actionInterface());
         QVERIFY(iface->actionInterface()->actionNames().contains(
@@ -222,20 +333,169 @@ void AccessibilityTest::mainWindowControlsAreNamed() {
     }
 }
 
+// Qt's own entries went on reporting themselves on screen with the menu closed.
+void AccessibilityTest::menuEntriesShowOnlyWhileTheMenuIsOpen() {
+    QListWidget* menu = FrmRakiaMain->LBMainMenu;
+    QVERIFY(!menu->isVisible());
+    for (int row = 0; row < menu->count(); ++row)
+        QVERIFY2(MenuEntry(row)->state().invisible, qPrintable(menu->item(row)->text()));
+
+    QTest::mouseClick(FrmRakiaMain->sbMenu, Qt::LeftButton);
+    QVERIFY(menu->isVisible());
+    for (int row = 0; row < menu->count(); ++row) {
+        QAccessibleInterface* entry = MenuEntry(row);
+        const QAccessible::State state = entry->state();
+        QVERIFY2(!state.invisible && !state.offscreen, qPrintable(menu->item(row)->text()));
+        // What the reader finds under the pointer is the entry there.
+        const QPoint centre = entry->rect().center();
+        QCOMPARE(Accessible(menu)->childAt(centre.x(), centre.y()), entry);
+    }
+
+    // Choosing an entry from the keyboard moves the reader's focus along with it.
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    const int current = menu->currentRow();
+    QVERIFY(current >= 0);
+    QVERIFY(MenuEntry(current)->state().focused);
+    QCOMPARE(Accessible(menu)->focusChild(), MenuEntry(current));
+
+    QTest::mouseClick(FrmRakiaMain->sbMenu, Qt::LeftButton);
+    QVERIFY(!menu->isVisible());
+    QVERIFY(MenuEntry(0)->state().invisible);
+    // A hidden entry cannot be pressed, just as it cannot be clicked.
+    MenuEntry(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    QVERIFY(!FrmVelbomat->isVisible());
+}
+
+void AccessibilityTest::pressingAMenuEntryOpensIt_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QWidget*>("opens");
+
+    QTest::newRow("dilution") << MenuRow(Opened::Dilution) << static_cast<QWidget*>(FrmVelbomat);
+    QTest::newRow("mix") << MenuRow(Opened::Mix) << static_cast<QWidget*>(FrmRakiaMix);
+    QTest::newRow("correction") << MenuRow(Opened::Correction)
+                                << static_cast<QWidget*>(FrmRakiaSpirtomer);
+    QTest::newRow("sugar") << MenuRow(Opened::Sugar) << static_cast<QWidget*>(FrmVinoTurshiaCalc);
+    QTest::newRow("brine") << MenuRow(Opened::Brine) << static_cast<QWidget*>(FrmVinoTurshiaCalc);
+    QTest::newRow("guide") << MenuRow(Opened::Guide) << static_cast<QWidget*>(FrmRakiaManual);
+    QTest::newRow("help") << HelpRow << static_cast<QWidget*>(nullptr);
+    QTest::newRow("about") << AboutRow << static_cast<QWidget*>(FrmRakiaMain->DialogAbout);
+}
+
+// The press action does what a click on the entry does: the menu closes and the entry's window
+// opens (the About box for "Отностно", nothing for "Помощ").
+void AccessibilityTest::pressingAMenuEntryOpensIt() {
+    QFETCH(int, row);
+    QFETCH(QWidget*, opens);
+
+    QTest::mouseClick(FrmRakiaMain->sbMenu, Qt::LeftButton);
+    QAccessibleInterface* entry = MenuEntry(row);
+    QAccessibleActionInterface* actions = entry->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames().value(0), QAccessibleActionInterface::pressAction());
+    actions->doAction(QAccessibleActionInterface::pressAction());
+
+    QTRY_VERIFY(!FrmRakiaMain->LBMainMenu->isVisible());
+    if (opens == nullptr) {
+        QCoreApplication::processEvents();
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QVERIFY(std::none_of(windows.begin(), windows.end(), [](QWidget* window) {
+            return window != FrmRakiaMain && window->isVisible();
+        }));
+        QVERIFY(!FrmRakiaMain->DialogAbout->isVisible());
+        return;
+    }
+    QTRY_VERIFY(opens->isVisible());
+    if (opens->isWindow())
+        QVERIFY(QTest::qWaitForWindowActive(opens));
+    if (opens == FrmVinoTurshiaCalc)
+        QCOMPARE(FrmVinoTurshiaCalc->WhatCalc, row == MenuRow(Opened::Sugar) ? 1 : 2);
+}
+
+void AccessibilityTest::aboutBoxIsADialogWhoseLinesCanBeRead() {
+    QAccessibleInterface* dialog = Accessible(FrmRakiaMain->DialogAbout);
+    QCOMPARE(dialog->role(), QAccessible::Dialog);
+    QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("Отностно"));
+    QVERIFY(dialog->state().invisible);
+
+    QTest::mouseClick(FrmRakiaMain->sbMenu, Qt::LeftButton);
+    MenuEntry(AboutRow)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(FrmRakiaMain->DialogAbout->isVisible());
+    QVERIFY(!dialog->state().invisible);
+
+    // Every line is there to be read, in order, each with its text.
+    QStringList lines;
+    const std::function<void(QAccessibleInterface*)> read = [&](QAccessibleInterface* iface) {
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface* child = iface->child(i);
+            if (!child->text(QAccessible::Name).isEmpty() && !child->state().invisible)
+                lines << child->text(QAccessible::Name);
+            read(child);
+        }
+    };
+    read(dialog);
+    QCOMPARE(lines, (QStringList{QStringLiteral("Отностно"), FrmRakiaMain->LVersion->text(),
+                                 FrmRakiaMain->LCopyright->text(), FrmRakiaMain->TextEmail->text(),
+                                 FrmRakiaMain->TextURL->text(), QStringLiteral("OK")}));
+    QVERIFY(FrmRakiaMain->LVersion->text().startsWith(QStringLiteral("Version ")));
+    QVERIFY(!FrmRakiaMain->LCopyright->text().isEmpty());
+    // The reader starts at "OK", inside the dialog.
+    QCOMPARE(QApplication::focusWidget(), FrmRakiaMain->SpeedButton2);
+
+    FrmRakiaMain->SpeedButton2Click();
+    QVERIFY(dialog->state().invisible);
+}
+
+void AccessibilityTest::guideTextHasAKeyboardCaret() {
+    OpenFromMenu(Opened::Guide);
+    QPlainTextEdit* memo = FrmRakiaManual->Memo1;
+    QCOMPARE(QApplication::focusWidget(), memo);
+    QAccessibleInterface* iface = Accessible(memo);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Начин на разреждане на ракията"));
+    QVERIFY(iface->state().readOnly);
+    QAccessibleTextInterface* text = iface->textInterface();
+    QVERIFY(text);
+
+    // From the top, Down reads one line after the other; the second line is empty.
+    QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(text->cursorPosition(), 0);
+    const auto currentLine = [&] {
+        int start = 0;
+        int end = 0;
+        return text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end)
+            .trimmed();
+    };
+    QCOMPARE(currentLine(), QStringLiteral("Начин на разреждане на ракията"));
+    QTest::keyClick(memo, Qt::Key_Down);
+    QCOMPARE(currentLine(), QString());
+    QTest::keyClick(memo, Qt::Key_Down);
+    QVERIFY2(currentLine().startsWith(QStringLiteral("За коригиране на алкохолния градус")),
+             qPrintable(currentLine()));
+    // Shift with the arrows selects, for copying; the text stays as it is.
+    QTest::keyClick(memo, Qt::Key_End, Qt::ShiftModifier);
+    QVERIFY(memo->textCursor().hasSelection());
+    QTest::keyClicks(memo, QStringLiteral("x"));
+    QVERIFY(!memo->document()->isModified());
+}
+
 void AccessibilityTest::tabWalksEachWindowInOrder_data() {
     QTest::addColumn<Opened>("window");
     QTest::addColumn<QStringList>("order");
 
-    // From the first input; results that are read-only are reached by clicking, not by Tab.
+    // From the first input, through the button, to the results.
     QTest::newRow("dilution") << Opened::Dilution
-                              << QStringList{"IZAlkGrad", "IzKol", "JelAlkGrad", "Button1"};
+                              << QStringList{"IZAlkGrad", "IzKol", "JelAlkGrad", "Button1",
+                                             "KolVod"};
     QTest::newRow("mix") << Opened::Mix
                          << QStringList{"AL1", "LI1", "Al2", "LI2", "Button1", "SUMAL", "SUMLI"};
     // The window's children run Button1, the results' box, the inputs' box.
     QTest::newRow("correction") << Opened::Correction
                                 << QStringList{"AL", "TE", "Button1", "KOEF", "ALKKOR"};
-    QTest::newRow("sugar") << Opened::Sugar << QStringList{"EdVoda", "EdProcent", "Button1"};
-    QTest::newRow("brine") << Opened::Brine << QStringList{"EdVoda", "EdProcent", "Button1"};
+    QTest::newRow("sugar") << Opened::Sugar
+                           << QStringList{"EdVoda", "EdProcent", "Button1", "EdResultKol"};
+    QTest::newRow("brine") << Opened::Brine
+                           << QStringList{"EdVoda", "EdProcent", "Button1", "EdResultKol"};
 }
 
 // Tab and Shift+Tab pressed on the window, as the window system delivers them, go round the
@@ -273,6 +533,35 @@ void AccessibilityTest::tabWalksEachWindowInOrder() {
     QStringList backward = forward;
     std::reverse(backward.begin(), backward.end());
     QCOMPARE(walk(Qt::Key_Backtab, Qt::ShiftModifier), backward);
+}
+
+// A screen reader presses "Изчисли" through its action, which takes no focus of its own; the
+// number still being typed is committed first, as with a click.
+void AccessibilityTest::pressingCalculateUsesTheNumberJustTyped() {
+    OpenFromMenu(Opened::Dilution);
+    GuiTest::TypeInto(FrmVelbomat->IZAlkGrad, QStringLiteral("60"));
+    GuiTest::TypeInto(FrmVelbomat->IzKol, QStringLiteral("10"));
+    GuiTest::TypeInto(FrmVelbomat->JelAlkGrad, QStringLiteral("40"));
+    QCOMPARE(QApplication::focusWidget(), FrmVelbomat->JelAlkGrad);
+
+    GuiTest::MessageWatcher watcher;
+    Accessible(FrmVelbomat->Button1)
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(FrmVelbomat->KolVod->Value(), 5.0);
+    QVERIFY(watcher.Boxes().isEmpty());
+}
+
+// Only a running screen reader draws the focus to the result (the AT-SPI test shows that);
+// without one, the focus stays on "Изчисли", where the user pressed it.
+void AccessibilityTest::resultLeavesTheFocusAloneWithoutAScreenReader() {
+    QVERIFY(!QAccessible::isActive());
+    OpenFromMenu(Opened::Sugar);
+    GuiTest::TypeInto(FrmVinoTurshiaCalc->EdVoda, QStringLiteral("10"));
+    GuiTest::TypeInto(FrmVinoTurshiaCalc->EdProcent, QStringLiteral("20"));
+    QTest::mouseClick(FrmVinoTurshiaCalc->Button1, Qt::LeftButton);
+    QCOMPARE(FrmVinoTurshiaCalc->EdResultKol->Value(), 2.5);
+    QCOMPARE(QApplication::focusWidget(), FrmVinoTurshiaCalc->Button1);
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -53,9 +53,9 @@ private slots:
 
     void fitsItsTexts() { VerifyEverythingFits(window); }
 
-    void tabsThroughTheInputsToTheButton() {
-        VerifyTabCycle(window,
-                       {window->IZAlkGrad, window->IzKol, window->JelAlkGrad, window->Button1});
+    void tabsThroughTheInputsAndTheButtonToTheResult() {
+        VerifyTabCycle(window, {window->IZAlkGrad, window->IzKol, window->JelAlkGrad,
+                                window->Button1, window->KolVod});
     }
 
     void rejectsTheFirstMissingInput_data() {

@@ -57,7 +57,7 @@ private slots:
     }
 
     void showsTheThirteenLines() {
-        QCOMPARE(window->windowTitle(), QString());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Велбомат"));
         QCOMPARE(window->size(), QSize(478, 573));
         QCOMPARE(window->Memo1->toPlainText(), ExpectedText());
         QCOMPARE(window->Memo1->document()->blockCount(), 13);

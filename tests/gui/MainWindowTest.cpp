@@ -145,6 +145,11 @@ void MainWindowTest::menuClosesWhenItLosesTheFocus() {
     FrmVelbomat->Show();
     QVERIFY(QTest::qWaitForWindowActive(FrmVelbomat));
     QVERIFY(!FrmRakiaMain->LBMainMenu->isVisible());
+    // Back in the main window the keyboard is on the menu button, not on the hidden list.
+    FrmVelbomat->close();
+    FrmRakiaMain->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
+    QCOMPARE(QApplication::focusWidget(), FrmRakiaMain->sbMenu);
 }
 
 void MainWindowTest::helpEntryOnlyClosesTheMenu() {
@@ -173,7 +178,7 @@ void MainWindowTest::entriesOpenTheirWindows_data() {
     QTest::newRow("brine") << 4 << "FrmVinoTurshiaCalc"
                            << "Саламура за туршия";
     QTest::newRow("guide") << 5 << "FrmRakiaManual"
-                           << "";
+                           << "Велбомат";
 }
 
 void MainWindowTest::entriesOpenTheirWindows() {
@@ -222,8 +227,9 @@ void MainWindowTest::keysDoNotReachTheClosedMenu_data() {
     QTest::newRow("Down, Enter") << QList<int>{Qt::Key_Down, Qt::Key_Return};
 }
 
-// A chosen entry closes the menu. The hidden list must not keep the window's keyboard: back in
-// the main window, Enter would open the last chosen entry's window again.
+// A chosen entry closes the menu and gives the focus back to the menu button. The hidden list
+// must not keep the window's keyboard: back in the main window, Enter would open the last chosen
+// entry's window again. From the menu button the keys open at most the menu itself.
 void MainWindowTest::keysDoNotReachTheClosedMenu() {
     QFETCH(QList<int>, keys);
     QListWidget* menu = FrmRakiaMain->LBMainMenu;
@@ -233,11 +239,14 @@ void MainWindowTest::keysDoNotReachTheClosedMenu() {
     FrmVelbomat->close();
     FrmRakiaMain->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
+    QCOMPARE(QApplication::focusWidget(), FrmRakiaMain->sbMenu);
     for (int key : keys)
         QTest::keyClick(FrmRakiaMain->windowHandle(), Qt::Key(key));
-    QVERIFY(!menu->isVisible());
     QVERIFY(!FrmVelbomat->isVisible());
     QVERIFY(FrmRakiaMain->isActiveWindow());
+    QTest::keyClick(FrmRakiaMain->windowHandle(), Qt::Key_Escape);
+    QVERIFY(!menu->isVisible());
+    QCOMPARE(QApplication::focusWidget(), FrmRakiaMain->sbMenu);
 }
 
 void MainWindowTest::aboutBoxBlocksTheWindowUntilOk() {

@@ -1,8 +1,14 @@
 #include "GuiTestSupport.h"
 
+#include "app/frame/UCalcFrame.h"
 #include "app/frame/UNumberBox.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -10,6 +16,35 @@
 #include <limits>
 
 using GuiTest::Localised;
+
+namespace {
+
+// How the keyboard focus comes to a field other than by a click.
+enum Arrival { ByTab, ByBacktab, ByCode, ByWindowActivation, ByFailedCheck };
+
+// A wheel turn over the widget as the window system delivers it: what the widget leaves goes on
+// to its parents.
+void TurnWheel(QWidget* widget, int delta) {
+    const QPointF at = widget->rect().center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(widget, &wheel);
+}
+
+// Types the text key by key; a letter outside ASCII comes from the key of its capital, as a
+// Cyrillic keyboard layout sends it.
+void TypeKeys(QWidget* widget, const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
+}
+
+} // namespace
 
 class NumberBoxTest : public QObject {
     Q_OBJECT
@@ -25,8 +60,15 @@ private slots:
     void keepsFullPrecisionUntilEdited();
     void stepsWithArrowsAndWheel_data();
     void stepsWithArrowsAndWheel();
+    void wheelStepsOnlyTheFocusedField();
     void readOnlyFieldIgnoresTheUser();
+    void focusFromTheKeyboardSelectsTheValue_data();
+    void focusFromTheKeyboardSelectsTheValue();
+    void clickPlacesTheCaret();
     void pasteKeepsOnlyNumberCharacters();
+    void refusedInputChangesNothing_data();
+    void refusedInputChangesNothing();
+    void contextMenuPasteGoesToTheCaret();
     void settingTheValueClampsAndRefusesNaN();
     void rangeChangeClampsTheValue();
 
@@ -36,13 +78,24 @@ private slots:
     void formatRoundsTiesToEven();
 
 private:
+    // Gives the window the keyboard and waits until it has it.
+    static bool Activate(QWidget* window);
+
     QWidget* window_ = nullptr;
+    QWidget* elsewhere_ = nullptr;
     TNumberBox* field_ = nullptr;
     TNumberBox* other_ = nullptr;
 };
 
 void NumberBoxTest::cleanupTestCase() {
     delete window_;
+    delete elsewhere_;
+}
+
+bool NumberBoxTest::Activate(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
 }
 
 void NumberBoxTest::initTestCase() {
@@ -54,12 +107,14 @@ void NumberBoxTest::initTestCase() {
     other_ = new TNumberBox(window_);
     layout->addWidget(field_);
     layout->addWidget(other_);
-    window_->show();
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QVERIFY(Activate(window_));
+    // Another window, to take the keyboard away from the fields and give it back.
+    elsewhere_ = new QWidget();
+    elsewhere_->setObjectName(QStringLiteral("elsewhere"));
 }
 
 void NumberBoxTest::init() {
+    QVERIFY(Activate(window_));
     field_->setReadOnly(false);
     field_->SetRange(0, 100);
     field_->SetValue(0);
@@ -147,36 +202,64 @@ void NumberBoxTest::keepsFullPrecisionUntilEdited() {
 void NumberBoxTest::stepsWithArrowsAndWheel_data() {
     QTest::addColumn<double>("start");
     QTest::addColumn<int>("key");
-    QTest::addColumn<int>("wheelNotches");
+    QTest::addColumn<QList<int>>("wheel"); // angle deltas; 120 is one notch
     QTest::addColumn<double>("value");
 
-    QTest::newRow("up") << 5.5 << int(Qt::Key_Up) << 0 << 6.5;
-    QTest::newRow("down") << 5.5 << int(Qt::Key_Down) << 0 << 4.5;
-    QTest::newRow("up clamps at Max") << 99.5 << int(Qt::Key_Up) << 0 << 100.0;
-    QTest::newRow("down clamps at Min") << 0.5 << int(Qt::Key_Down) << 0 << 0.0;
-    QTest::newRow("wheel up") << 5.0 << 0 << 1 << 6.0;
-    QTest::newRow("wheel down clamps") << 0.25 << 0 << -1 << 0.0;
+    using Turns = QList<int>;
+    QTest::newRow("up") << 5.5 << int(Qt::Key_Up) << Turns{} << 6.5;
+    QTest::newRow("down") << 5.5 << int(Qt::Key_Down) << Turns{} << 4.5;
+    QTest::newRow("up clamps at Max") << 99.5 << int(Qt::Key_Up) << Turns{} << 100.0;
+    QTest::newRow("down clamps at Min") << 0.5 << int(Qt::Key_Down) << Turns{} << 0.0;
+    QTest::newRow("wheel up") << 5.0 << 0 << Turns{120} << 6.0;
+    QTest::newRow("wheel down clamps") << 0.25 << 0 << Turns{-120} << 0.0;
+    QTest::newRow("two notches at once") << 5.0 << 0 << Turns{240} << 7.0;
+    QTest::newRow("touchpad fractions add up to a step")
+        << 5.0 << 0 << Turns{30, 30, 30, 30} << 6.0;
+    QTest::newRow("touchpad fractions short of a step") << 5.0 << 0 << Turns{30, 60} << 5.0;
 }
 
 void NumberBoxTest::stepsWithArrowsAndWheel() {
     QFETCH(double, start);
     QFETCH(int, key);
-    QFETCH(int, wheelNotches);
+    QFETCH(QList<int>, wheel);
     QFETCH(double, value);
 
     field_->SetValue(start);
     QTest::mouseClick(field_, Qt::LeftButton);
-    if (key != 0) {
+    if (key != 0)
         QTest::keyClick(field_, Qt::Key(key));
-    } else {
-        const QPoint at = field_->rect().center();
-        QWheelEvent wheel(at, field_->mapToGlobal(at), QPoint(),
-                          QPoint(0, wheelNotches * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(field_, &wheel);
-    }
+    for (int delta : wheel)
+        TurnWheel(field_, delta);
     QCOMPARE(field_->Value(), value);
     QCOMPARE(field_->text(), NumberText::Format(value, GuiTest::TestLocale()));
+}
+
+// Over a field that the user is not working in, the wheel scrolls the window instead of changing
+// a value out of the user's sight.
+void NumberBoxTest::wheelStepsOnlyTheFocusedField() {
+    QScrollArea area;
+    auto* content = new QWidget();
+    content->setFixedSize(250, 2000);
+    auto* under = new TNumberBox(content);
+    auto* worked = new TNumberBox(content);
+    under->setGeometry(10, 200, 150, 30);
+    worked->setGeometry(10, 250, 150, 30);
+    area.setWidget(content);
+    area.resize(280, 400);
+    QVERIFY(Activate(&area));
+    under->SetValue(5);
+    worked->SetValue(5);
+    worked->setFocus(Qt::TabFocusReason);
+    QScrollBar* scroll = area.verticalScrollBar();
+
+    TurnWheel(under, -QWheelEvent::DefaultDeltasPerStep);
+    QCOMPARE(under->Value(), 5.0);
+    QVERIFY(scroll->value() > 0);
+
+    const int scrolled = scroll->value();
+    TurnWheel(worked, -QWheelEvent::DefaultDeltasPerStep);
+    QCOMPARE(worked->Value(), 4.0);
+    QCOMPARE(scroll->value(), scrolled);
 }
 
 void NumberBoxTest::readOnlyFieldIgnoresTheUser() {
@@ -194,6 +277,71 @@ void NumberBoxTest::readOnlyFieldIgnoresTheUser() {
     QCOMPARE(field_->text(), Localised("5.00"));
     field_->SetValue(150); // code still writes results into it, clamped
     QCOMPARE(field_->Value(), 100.0);
+}
+
+void NumberBoxTest::focusFromTheKeyboardSelectsTheValue_data() {
+    QTest::addColumn<int>("arrival");
+    QTest::newRow("Tab") << int(ByTab);
+    QTest::newRow("Shift+Tab") << int(ByBacktab);
+    QTest::newRow("given by code") << int(ByCode);
+    QTest::newRow("its window activated again") << int(ByWindowActivation);
+    QTest::newRow("a failed check, after its message") << int(ByFailedCheck);
+}
+
+// Whichever way the keyboard brings the user to a field, typing replaces the value; appended to
+// "7,00", typing 45 would give 7,0045.
+void NumberBoxTest::focusFromTheKeyboardSelectsTheValue() {
+    QFETCH(int, arrival);
+    field_->SetValue(7);
+    QCOMPARE(QApplication::focusWidget(), other_);
+    switch (arrival) {
+    case ByTab:
+        QTest::keyClick(window_->windowHandle(), Qt::Key_Tab);
+        break;
+    case ByBacktab:
+        QTest::keyClick(window_->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
+    case ByCode:
+        field_->setFocus(Qt::OtherFocusReason);
+        break;
+    case ByWindowActivation:
+        QTest::mouseClick(field_, Qt::LeftButton);
+        QVERIFY(!field_->hasSelectedText());
+        QVERIFY(Activate(elsewhere_));
+        QVERIFY(Activate(window_));
+        elsewhere_->hide();
+        break;
+    case ByFailedCheck: {
+        // The box is closed from the keyboard once it shows.
+        QTimer closer;
+        closer.callOnTimeout([&closer] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                closer.stop();
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        closer.start(5);
+        QVERIFY(!RejectInput(field_, QStringLiteral("Въведете число.")));
+        QVERIFY(Activate(window_));
+        break;
+    }
+    }
+    QCOMPARE(QApplication::focusWidget(), field_);
+    QCOMPARE(field_->selectedText(), Localised("7.00"));
+    QTest::keyClicks(field_, "45");
+    QCOMPARE(field_->text(), QStringLiteral("45"));
+    QTest::keyClick(field_, Qt::Key_Return);
+    QCOMPARE(field_->Value(), 45.0);
+}
+
+void NumberBoxTest::clickPlacesTheCaret() {
+    field_->SetValue(7);
+    QTest::mouseClick(field_, Qt::LeftButton, {}, QPoint(2, field_->height() / 2));
+    QVERIFY(field_->hasFocus());
+    QVERIFY(!field_->hasSelectedText());
+    QCOMPARE(field_->cursorPosition(), 0);
+    QTest::keyClicks(field_, "1");
+    QCOMPARE(field_->text(), Localised("17.00"));
 }
 
 void NumberBoxTest::pasteKeepsOnlyNumberCharacters() {
@@ -225,6 +373,86 @@ void NumberBoxTest::rangeChangeClampsTheValue() {
     field_->SetMin(45);
     QCOMPARE(field_->Min(), 45.0);
     QCOMPARE(field_->Value(), 45.0);
+}
+
+void NumberBoxTest::refusedInputChangesNothing_data() {
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength"); // 0: the caret at selectionStart
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("value");
+
+    const QString none;
+    QTest::newRow("letter over the whole value") << 0 << 5 << "x" << none << "10.00" << 10.0;
+    QTest::newRow("Space over the whole value") << 0 << 5 << " " << none << "10.00" << 10.0;
+    QTest::newRow("Cyrillic letter over a part") << 1 << 4 << "ж" << none << "10.00" << 10.0;
+    QTest::newRow("letters at the caret") << 2 << 0 << "ab" << none << "10.00" << 10.0;
+    QTest::newRow("words pasted over the whole value") << 0 << 5 << none << "garbage"
+                                                       << "10.00" << 10.0;
+    QTest::newRow("blanks pasted over a part") << 3 << 2 << none << " \t "
+                                               << "10.00" << 10.0;
+    QTest::newRow("a paste keeps what can be typed") << 0 << 5 << none << "12.5 l"
+                                                     << "12.5" << 12.5;
+    QTest::newRow("typed letters among digits are dropped")
+        << 0 << 5 << "1x2" << none << "12" << 12.0;
+}
+
+// A key or a paste that brings nothing the field takes leaves text and selection as they were.
+// It must never empty the field, which would commit the field's minimum (here far below zero).
+void NumberBoxTest::refusedInputChangesNothing() {
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QFETCH(double, value);
+
+    field_->SetRange(-2147483904.0, 2147483904.0);
+    field_->SetValue(10);
+    field_->setFocus(Qt::OtherFocusReason);
+    if (selectionLength > 0)
+        field_->setSelection(selectionStart, selectionLength);
+    else
+        field_->setCursorPosition(selectionStart);
+    if (!pasted.isNull()) {
+        QGuiApplication::clipboard()->setText(Localised(pasted));
+        QTest::keyClick(field_, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        TypeKeys(field_, typed);
+    }
+    QCOMPARE(field_->text(), Localised(shown));
+    if (Localised(shown) == Localised("10.00")) {
+        QCOMPARE(field_->selectionStart(), selectionLength > 0 ? selectionStart : -1);
+        QCOMPARE(field_->selectionLength(), selectionLength);
+        QCOMPARE(field_->cursorPosition(), selectionStart + selectionLength);
+    }
+    QTest::keyClick(field_, Qt::Key_Tab);
+    QCOMPARE(field_->Value(), value);
+}
+
+// The field's own context menu is part of typing into it: the text typed so far stays text
+// while the menu is open, and a paste from it goes where the caret was.
+void NumberBoxTest::contextMenuPasteGoesToTheCaret() {
+    field_->SetRange(0, 1000);
+    field_->SetValue(7);
+    GuiTest::TypeInto(field_, QStringLiteral("12"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("5"));
+    QTest::mouseClick(window_->windowHandle(), Qt::RightButton, {},
+                      field_->mapTo(window_, field_->rect().center()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(field_->text(), QStringLiteral("12"));
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Paste")))
+            paste = action;
+    QVERIFY(paste);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(field_->text(), QStringLiteral("125"));
+    QTest::keyClick(field_, Qt::Key_Return);
+    QCOMPARE(field_->Value(), 125.0);
 }
 
 // The pure text -> value rule, for locales with different separators.

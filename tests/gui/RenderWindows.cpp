@@ -1,5 +1,6 @@
-// Renders every window, filled with a worked example, to PNG files for the README.
-// Usage: render_windows <output folder>   (run with QT_QPA_PLATFORM=offscreen)
+// Renders every window, filled with a worked example, and an information message to PNG files
+// for the README. Usage: render_windows <output folder>   (run with QT_QPA_PLATFORM=offscreen;
+// with QT_SCALE_FACTOR=2 the pictures are drawn at 200 %)
 
 #include "app/Startup.h"
 #include "app/frame/UFadeImage.h"
@@ -14,9 +15,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -32,6 +35,19 @@ bool Save(QWidget* window, const QDir& folder, const QString& name) {
     const QString path = folder.filePath(name + QStringLiteral(".png"));
     const bool saved = window->grab().save(path);
     qInfo("%s %s", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+// Saves the message box that the action opens, then closes it.
+bool SaveMessage(const std::function<void()>& action, const QDir& folder, const QString& name) {
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            saved = Save(box, folder, name);
+            box->accept();
+        }
+    });
+    action();
     return saved;
 }
 
@@ -55,6 +71,7 @@ int main(int argc, char* argv[]) {
     FrmRakiaMain->SpeedButton2Click();
 
     FrmVelbomat->Show();
+    ok &= SaveMessage([] { FrmVelbomat->Button1Click(); }, folder, QStringLiteral("message"));
     Fill({{FrmVelbomat->IZAlkGrad, 60}, {FrmVelbomat->IzKol, 10}, {FrmVelbomat->JelAlkGrad, 40}});
     FrmVelbomat->Button1Click();
     ok &= Save(FrmVelbomat, folder, QStringLiteral("dilution"));

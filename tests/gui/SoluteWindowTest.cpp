@@ -98,8 +98,9 @@ private slots:
         VerifyEverythingFits(window);
     }
 
-    void tabsThroughTheInputsToTheButton() {
-        VerifyTabCycle(window, {window->EdVoda, window->EdProcent, window->Button1});
+    void tabsThroughTheInputsAndTheButtonToTheResult() {
+        VerifyTabCycle(window,
+                       {window->EdVoda, window->EdProcent, window->Button1, window->EdResultKol});
     }
 
     // Each showing after a close takes the texts of the entry that opened it, whichever mode the

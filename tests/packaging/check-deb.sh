@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a finished build tree and checks what a user would get from
-# it: exactly the program, its desktop entry, metainfo and icon under /usr, a Depends line that
-# dpkg-shlibdeps computed, and desktop files that agree with each other once installed.
+# it: exactly the program, its desktop entry, metainfo and icon under /usr; a Depends line that
+# dpkg-shlibdeps computed, with the fonts that the style sheet names; the recommended Wayland
+# plugin and opener; desktop files that agree with each other once installed; and a desktop
+# entry that names the class of the running program's window under X11.
 #
-# Usage: check-deb.sh BUILD_DIR APP_ID VERSION
+# Usage: check-deb.sh BUILD_DIR APP_ID VERSION STYLE_SHEET
 set -euo pipefail
 
 build=$1
 app_id=$2
 version=$3
+style_sheet=$4
+here=$(cd "$(dirname "$0")" && pwd)
 
 fail() {
     echo "FAIL: $*" >&2
@@ -58,6 +62,30 @@ for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
     grep -Fxq "$lib" <<<"$depended" || fail "Depends lacks $lib: $depends"
 done
 
+# Each font family that the style sheet names must come from a package the .deb depends on,
+# or Qt silently puts another font in its place. fontconfig finds the file that serves the
+# family on this machine, and dpkg the package that holds the file.
+families=$(grep -o 'font-family:[^;]*' "$style_sheet" | grep -o '"[^"]*"' | tr -d '"' | sort -u)
+[[ -n "$families" ]] || fail "found no font-family in $style_sheet"
+while IFS= read -r family; do
+    match=$(fc-match -f '%{family}\t%{file}' "$family")
+    tr ',' '\n' <<<"${match%%$'\t'*}" | grep -Fxq "$family" ||
+        fail "the font \"$family\" is not installed here (fontconfig offers ${match%%$'\t'*})"
+    package=$(dpkg -S "${match#*$'\t'}" | cut -d: -f1)
+    grep -Fxq "$package" <<<"$depended" ||
+        fail "Depends lacks $package, which holds the font \"$family\": $depends"
+    echo "font \"$family\": $package"
+done <<<"$families"
+
+# Wanted, not needed: X11 works without the Wayland plugin and the program without xdg-open,
+# but for its links.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+recommended=$(tr ',|' '\n\n' <<<"$recommends" | sed 's/(.*//; s/[[:space:]]//g')
+for package in qt6-wayland xdg-utils; do
+    grep -Fxq "$package" <<<"$recommended" || fail "Recommends lacks $package: $recommends"
+    grep -Fxq "$package" <<<"$depended" && fail "$package is a dependency, not a recommendation"
+done
+
 # Installed side by side, the launcher must name the icon and program that the package
 # carries, and AppStream must find the desktop entry its metainfo launches.
 root="$out/root"
@@ -69,6 +97,15 @@ icon=$(sed -n 's/^Icon=//p' "$desktop")
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 [[ -x "$root/usr/bin/${exec_line%% *}" ]] || fail "Exec=$exec_line is not a program in /usr/bin"
 file -b "$root/usr/bin/velbomat" | grep -q 'not stripped' && fail "the packaged program is not stripped"
+
+# A desktop shell matches a running X11 window to its launcher and icon by the window's class.
+echo "== the window's class under X11"
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[[ -n "$startup_class" ]] || fail "the desktop entry has no StartupWMClass"
+wm_class=$("$here/x11-wm-class.sh" "$root/usr/bin/velbomat")
+echo "WM_CLASS = $wm_class"
+[[ "$wm_class" == *", \"$startup_class\"" ]] ||
+    fail "StartupWMClass=$startup_class is not the class of the running window: $wm_class"
 
 echo "== appstreamcli validate-tree"
 appstreamcli validate-tree --no-net --explain "$root" || fail "the installed tree does not validate"

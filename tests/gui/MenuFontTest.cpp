@@ -1,0 +1,107 @@
+// The menu's entries are drawn whole, with the condensed face the style names and, run with
+// fonts/no-condensed.conf as FONTCONFIG_FILE, on a system that lacks it. What the list draws is
+// read back from an SVG rendering of it, so that an entry cut short ("Температурна корек…")
+// shows as the very text drawn.
+
+#include "GuiTestSupport.h"
+
+#include "app/Startup.h"
+#include "app/URakiaMain.h"
+
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QListWidget>
+#include <QSvgGenerator>
+#include <QXmlStreamReader>
+
+namespace {
+
+// The texts that drawing the widget writes, in the order drawn.
+QStringList DrawnTexts(QWidget* widget) {
+    QBuffer svg;
+    svg.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&svg);
+    generator.setSize(widget->size());
+    generator.setResolution(widget->logicalDpiX());
+    widget->render(&generator);
+    svg.close();
+
+    QStringList texts;
+    QXmlStreamReader reader(svg.data());
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"text")
+            texts << reader.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    return texts;
+}
+
+bool CondensedFaceInstalled() {
+    return QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Condensed"));
+}
+
+} // namespace
+
+class MenuFontTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        GuiTest::UseTestLocale();
+        ApplyStyle();
+        CreateForms();
+        FrmRakiaMain->Show();
+        QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
+    }
+
+    // The run without the condensed face is worth only as much as the face is really missing.
+    void fontsAreAsTheRunSays() {
+        if (!qEnvironmentVariableIsEmpty("VELBOMAT_NO_CONDENSED"))
+            QVERIFY(!CondensedFaceInstalled());
+        const QFontInfo used(FrmRakiaMain->LBMainMenu->item(0)->font());
+        qInfo("condensed face %s; entries in %s %s, %d px",
+              CondensedFaceInstalled() ? "installed" : "missing", qPrintable(used.family()),
+              qPrintable(used.styleName()), used.pixelSize());
+    }
+
+    // A short window shows the list's scroll bar, which takes its room from the entries.
+    void entriesAreDrawnWhole_data() {
+        QTest::addColumn<int>("height");
+        QTest::newRow("designed") << FrmRakiaMain->DesignSize().height();
+        QTest::newRow("short") << 260;
+    }
+
+    void entriesAreDrawnWhole() {
+        QFETCH(int, height);
+        TFrmRakiaMain* main = FrmRakiaMain;
+        const QSize size = main->size();
+        auto restore = qScopeGuard([main, size] {
+            main->LBMainMenu->hide();
+            main->resize(size);
+        });
+        main->resize(main->width(), height);
+        QListWidget* menu = main->LBMainMenu;
+        main->sbMenuClick();
+        QTRY_VERIFY(menu->isVisible());
+
+        QStringList entries;
+        for (int row = 0; row < menu->count(); ++row)
+            entries << menu->item(row)->text();
+        QStringList seen;
+        for (int row = 0; row < menu->count(); ++row) {
+            menu->scrollToItem(menu->item(row));
+            QApplication::processEvents();
+            const QStringList drawn = DrawnTexts(menu->viewport());
+            for (const QString& text : drawn) {
+                QVERIFY2(entries.contains(text), qPrintable(QStringLiteral("drawn: ") + text));
+                seen << text;
+            }
+        }
+        for (const QString& entry : entries)
+            QVERIFY2(seen.contains(entry), qPrintable(QStringLiteral("never drawn: ") + entry));
+    }
+};
+
+QTEST_MAIN(MenuFontTest)
+#include "MenuFontTest.moc"
