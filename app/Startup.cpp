@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
-#include "app/frame/UAccessibility.h"
 #include "app/URakiaMain.h"
+#include "app/frame/UAccessibility.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
 #include "windows/URakiaSpirtomer.h"
@@ -82,10 +82,13 @@ void CreateOtherForms() {
     FrmRakiaSpirtomer = new TFrmRakiaSpirtomer();
     FrmVinoTurshiaCalc = new TFrmVinoTurshiaCalc();
     // Screen readers announce each numeric field by its caption.
-    for (QWidget* form :
-         std::initializer_list<QWidget*>{FrmRakiaMain, FrmRakiaMix, FrmVelbomat, FrmRakiaManual,
-                                         FrmRakiaSpirtomer, FrmVinoTurshiaCalc})
+    NameFieldsAfterLabels(FrmRakiaMain);
+    // A window the user does not open costs no fonts or style rules.
+    for (TForm* form : std::initializer_list<TForm*>{FrmRakiaMix, FrmVelbomat, FrmRakiaManual,
+                                                     FrmRakiaSpirtomer, FrmVinoTurshiaCalc}) {
         NameFieldsAfterLabels(form);
+        form->StyleWhenShown();
+    }
 }
 
 } // namespace

@@ -66,7 +66,9 @@ QFont BoldFont(int pixelSize) {
 }
 
 QLabel* MakeLabel(const QString& name, const QString& text, int pixelSize, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->setObjectName(name);
     label->setFont(BoldFont(pixelSize));
     return label;
@@ -345,7 +347,6 @@ void TFrmRakiaMain::FormShow() {
     for (const MenuEntry& entry : MenuEntries)
         AddMenuItem(*ImageList, QString::fromUtf8(entry.icon), QString::fromUtf8(entry.text),
                     LBMainMenu, QString(), QString(), 12, 40, nullptr, 1);
-    FitMenuFont();
 }
 
 void TFrmRakiaMain::sbMenuClick() {
@@ -434,6 +435,9 @@ bool TFrmRakiaMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == LBMainMenu) {
         if (event->type() == QEvent::FocusOut) {
             LBMainMenuExit();
+        } else if (event->type() == QEvent::Show && !menuFontFitted_) {
+            menuFontFitted_ = true;
+            FitMenuFont();
         } else if (event->type() == QEvent::Hide) {
             // Qt moves the focus off a hidden widget only while its window is active, and then to
             // whatever comes next. The menu button takes it back, so that the keyboard and a

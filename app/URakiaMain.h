@@ -73,7 +73,8 @@ private:
     void PlaceMenu();
     // Whether the entry's text, in that font, is shown whole beside its icon.
     bool MenuTextFits(const QListWidgetItem* entry, const QFont& font) const;
-    // The entries' font, narrowed where the style's face would cut an entry short.
+    // The entries' font, narrowed where the style's face would cut an entry short. Done when the
+    // menu first opens: a run that never opens it loads no narrower face.
     void FitMenuFont();
     void OpenAbout();
     void ToggleMenuFromKeyboard();
@@ -82,6 +83,7 @@ private:
     bool ButtonKeyPress(QToolButton* button, const QKeyEvent* event);
 
     bool aboutCentred_ = false;
+    bool menuFontFitted_ = false;
 };
 
 extern TFrmRakiaMain* FrmRakiaMain;

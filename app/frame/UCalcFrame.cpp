@@ -1,5 +1,6 @@
 #include "app/frame/UCalcFrame.h"
 
+#include "app/frame/UForm.h"
 #include "app/frame/UMenuHelper.h"
 #include "app/frame/UNumberBox.h"
 
@@ -96,6 +97,13 @@ int WholeHeight(const QWidget* widget) {
 
 } // namespace
 
+void WhenStyled(QWidget* widget, std::function<void()> task) {
+    if (auto* form = qobject_cast<TForm*>(widget->window()))
+        form->BeforeFirstShow(std::move(task));
+    else
+        task();
+}
+
 QScrollArea* MakeScrollBox(QWidget* window, const QString& name, const QString& contentName) {
     auto* outer = new QVBoxLayout(window);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -119,22 +127,24 @@ QScrollArea* MakeScrollBox(QWidget* window, const QString& name, const QString& 
 }
 
 void KeepContentWhole(QScrollArea* box) {
-    QWidget* content = box->widget();
-    // The rows of a group box sit at fixed places; the box keeps them inside its frame.
-    for (QGroupBox* group : content->findChildren<QGroupBox*>()) {
-        int right = 0;
-        for (const QWidget* row : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            right = std::max(right, row->geometry().right() + 1);
-        group->setMinimumWidth(right + CalcFrame::Margin);
-    }
-    new ScrollBoxKeeper(box);
-    int tallest = 0;
-    for (const QWidget* widget : content->findChildren<QWidget*>()) {
-        if (widget->focusPolicy() & Qt::TabFocus)
-            tallest = std::max(tallest, WholeHeight(widget));
-    }
-    box->setMinimumHeight(std::max(tallest, CalcFrame::TitleBarHeight) + 2 * CalcFrame::Margin +
-                          2 * box->frameWidth());
+    WhenStyled(box, [box] {
+        QWidget* content = box->widget();
+        // The rows of a group box sit at fixed places; the box keeps them inside its frame.
+        for (QGroupBox* group : content->findChildren<QGroupBox*>()) {
+            int right = 0;
+            for (const QWidget* row : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                right = std::max(right, row->geometry().right() + 1);
+            group->setMinimumWidth(right + CalcFrame::Margin);
+        }
+        new ScrollBoxKeeper(box);
+        int tallest = 0;
+        for (const QWidget* widget : content->findChildren<QWidget*>()) {
+            if (widget->focusPolicy() & Qt::TabFocus)
+                tallest = std::max(tallest, WholeHeight(widget));
+        }
+        box->setMinimumHeight(std::max(tallest, CalcFrame::TitleBarHeight) + 2 * CalcFrame::Margin +
+                              2 * box->frameWidth());
+    });
 }
 
 QVBoxLayout* MakeDock(QWidget* host) {
@@ -171,8 +181,9 @@ QLabel* MakeTitleLabel(QFrame* bar, const QString& name, const QString& text, in
     while (blanks < text.size() && text.at(blanks) == QLatin1Char(' '))
         ++blanks;
     title->setTextFormat(Qt::RichText);
-    title->ensurePolished();
-    title->setIndent(title->fontMetrics().horizontalAdvance(text.left(blanks)));
+    WhenStyled(title, [title, blanks = text.left(blanks)] {
+        title->setIndent(title->fontMetrics().horizontalAdvance(blanks));
+    });
     // Wrapped text is as tall as its width makes it; the strip grows with it.
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -200,8 +211,10 @@ QLabel* MakeFieldLabel(QWidget* box, const QString& name, const QString& text, Q
     label->setObjectName(name);
     SetPixelFont(label, CalcFrame::LabelFontPx);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setGeometry(pos.x(), pos.y(), std::max(width, label->sizeHint().width()),
-                       CalcFrame::LabelHeight);
+    label->setGeometry(pos.x(), pos.y(), width, CalcFrame::LabelHeight);
+    WhenStyled(label, [label] {
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    });
     return label;
 }
 
@@ -241,11 +254,13 @@ QPushButton* MakeCalculateButton(QWidget* parent) {
 }
 
 void AlignFieldColumn(const QList<QLabel*>& labels, const QList<TNumberBox*>& fields, int x) {
-    int column = x;
-    for (const QLabel* label : labels)
-        column = std::max(column, label->x() + label->sizeHint().width() + CalcFrame::LabelGap);
-    for (TNumberBox* field : fields)
-        field->move(column, field->y());
+    WhenStyled(fields.front(), [labels, fields, x] {
+        int column = x;
+        for (const QLabel* label : labels)
+            column = std::max(column, label->x() + label->sizeHint().width() + CalcFrame::LabelGap);
+        for (TNumberBox* field : fields)
+            field->move(column, field->y());
+    });
 }
 
 bool RejectInput(TNumberBox* field, const QString& message) {

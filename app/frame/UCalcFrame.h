@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -40,6 +42,11 @@ inline constexpr int TitlePadding = 2;
 inline constexpr int ButtonMinHeight = 48;
 
 } // namespace CalcFrame
+
+// Runs `task` once the style has been applied to the window that holds `widget`: when that
+// window is first shown, or at once outside a form. What a window measures of its text waits
+// for this, so that a window the user never opens costs no fonts or style rules.
+void WhenStyled(QWidget* widget, std::function<void()> task);
 
 // A vertical scroll box that fills the window and holds its content (the box's widget, named
 // contentName). A window shorter than its content scrolls, and the scroll follows the keyboard

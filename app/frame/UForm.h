@@ -5,6 +5,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 class QScreen;
 
 // Base of every window: a top-level window with a designed client size and caption that is
@@ -21,6 +24,18 @@ public:
     // Shows a hidden window (placing it the first time) and emits OnShow; an already visible
     // window is only restored, raised and activated, and OnShow does not run again.
     void Show();
+
+    // Runs `task` when the window is first shown, after the style has been applied to all of
+    // it, before its layout is settled and the window placed; at once if it has been shown.
+    // Measuring a window's text needs the style's fonts, and a window that is never opened
+    // should not pay for them.
+    void BeforeFirstShow(std::function<void()> task);
+
+    void setVisible(bool visible) override;
+
+    // Call once the window is built and hidden: the style is applied to it when it is first
+    // shown, rather than at the next turn of the event loop as Qt does for every new widget.
+    void StyleWhenShown();
 
     // The client size the window opens with where the screen has room for it.
     QSize DesignSize() const { return designSize_; }
@@ -48,6 +63,8 @@ private:
     void CorrectForFrame();
 
     QSize designSize_;
+    std::vector<std::function<void()>> beforeFirstShow_;
+    bool styled_ = false;
     bool placed_ = false;
     // From the first show until the window system has had time to tell the frame.
     bool awaitingFrame_ = false;

@@ -42,6 +42,7 @@ TLinkLabel::TLinkLabel(QWidget* parent)
         return true;
     }();
     Q_UNUSED(factoryInstalled);
+    setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
 }

@@ -1,19 +1,24 @@
 // The program's start as main() makes it: the main window is shown first, and every other
 // window exists, hidden, by the time the main window's first frame is on the screen, before
-// anything the user does can reach the menu.
+// anything the user does can reach the menu. A window the user has not opened is not yet
+// styled, and is laid out whole when it first opens.
 
 #include "GuiTestSupport.h"
 
 #include "app/Startup.h"
-#include "app/frame/UForm.h"
 #include "app/URakiaMain.h"
+#include "app/frame/UForm.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
 #include "windows/URakiaSpirtomer.h"
 #include "windows/UVelbomat.h"
 #include "windows/UVinoTurshiaCalc.h"
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QToolButton>
 
 class StartupTest : public QObject {
@@ -21,6 +26,7 @@ class StartupTest : public QObject {
 
 private slots:
     void everyWindowExistsOnceTheMainWindowIsSeen();
+    void windowsNotOpenedAreNotStyled();
     void menuOpensTheWindowsCreatedAtStart();
 
 private:
@@ -49,16 +55,49 @@ void StartupTest::everyWindowExistsOnceTheMainWindowIsSeen() {
     QCOMPARE(OtherWindows(), others);
 }
 
+void StartupTest::windowsNotOpenedAreNotStyled() {
+    // Qt would style every new widget at the next turn of the event loop.
+    QTest::qWait(50);
+    for (QWidget* window : OtherWindows()) {
+        // The widgets that draw text, where its fonts and style rules are spent.
+        QList<QWidget*> texts;
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (qobject_cast<QLabel*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+                qobject_cast<QGroupBox*>(widget) || qobject_cast<QPushButton*>(widget))
+                texts.append(widget);
+        }
+        for (const QWidget* widget : std::as_const(texts)) {
+            QVERIFY2(!widget->testAttribute(Qt::WA_WState_Polished),
+                     qPrintable(window->objectName() + "/" + widget->objectName()));
+        }
+    }
+}
+
 void StartupTest::menuOpensTheWindowsCreatedAtStart() {
     QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
     QListWidget* menu = FrmRakiaMain->LBMainMenu;
     QCOMPARE(menu->count(), 8);
-    QTest::mouseClick(FrmRakiaMain->windowHandle(), Qt::LeftButton, {},
-                      FrmRakiaMain->sbMenu->mapTo(FrmRakiaMain, FrmRakiaMain->sbMenu->rect().center()));
+    QTest::mouseClick(
+        FrmRakiaMain->windowHandle(), Qt::LeftButton, {},
+        FrmRakiaMain->sbMenu->mapTo(FrmRakiaMain, FrmRakiaMain->sbMenu->rect().center()));
     QVERIFY(menu->isVisible());
     QTest::mouseClick(menu->viewport(), Qt::LeftButton, {},
                       menu->visualItemRect(menu->item(1)).center());
     QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMix));
+
+    // Opened, the window is measured in its style's fonts: every label shows its whole text,
+    // and the fields stand clear of the longest.
+    const QList<QLabel*> labels = FrmRakiaMix->findChildren<QLabel*>();
+    int column = 0;
+    for (const QLabel* label : labels) {
+        if (label->objectName() == QLatin1String("Label5"))
+            continue;
+        QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+        column = std::max(column, label->geometry().right());
+    }
+    for (const QLineEdit* field : FrmRakiaMix->findChildren<QLineEdit*>())
+        QVERIFY2(field->x() > column, qPrintable(field->objectName()));
+    QVERIFY(FrmRakiaMix->Label5->indent() > 0);
 }
 
 QTEST_MAIN(StartupTest)
