@@ -1,5 +1,7 @@
 #include "windows/URakiaManual.h"
 
+#include "app/frame/UCalcFrame.h"
+
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -45,11 +47,14 @@ TFrmRakiaManual::TFrmRakiaManual(QWidget* parent)
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    // As legible as the calculators' labels.
-    QFont font = Memo1->font();
-    font.setPixelSize(16);
-    Memo1->setFont(font);
-    Memo1->setPlainText(GuideText());
+    // Laid out as soon as it is set, the text waits for the window to open.
+    WhenStyled(Memo1, [this] {
+        // As legible as the calculators' labels.
+        QFont font = Memo1->font();
+        font.setPixelSize(16);
+        Memo1->setFont(font);
+        Memo1->setPlainText(GuideText());
+    });
     Memo1->setReadOnly(true);
     // A caret that the arrow keys move, so that a screen reader reads the text line by line.
     Memo1->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);

@@ -180,8 +180,8 @@ QLabel* MakeTitleLabel(QFrame* bar, const QString& name, const QString& text, in
     qsizetype blanks = 0;
     while (blanks < text.size() && text.at(blanks) == QLatin1Char(' '))
         ++blanks;
-    title->setTextFormat(Qt::RichText);
     WhenStyled(title, [title, blanks = text.left(blanks)] {
+        title->setTextFormat(Qt::RichText);
         title->setIndent(title->fontMetrics().horizontalAdvance(blanks));
     });
     // Wrapped text is as tall as its width makes it; the strip grows with it.
@@ -222,7 +222,8 @@ TNumberBox* MakeNumberField(QWidget* box, const QString& name, QPoint pos, doubl
                             int width) {
     auto* field = new TNumberBox(box);
     field->setObjectName(name);
-    SetPixelFont(field, CalcFrame::LabelFontPx);
+    // A line edit lays its text out again in a new font, loading the font even for no text.
+    WhenStyled(field, [field] { SetPixelFont(field, CalcFrame::LabelFontPx); });
     field->SetRange(min, max);
     field->setGeometry(pos.x(), pos.y(), width, CalcFrame::FieldHeight);
     return field;

@@ -42,9 +42,18 @@ TLinkLabel::TLinkLabel(QWidget* parent)
         return true;
     }();
     Q_UNUSED(factoryInstalled);
-    setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+}
+
+bool TLinkLabel::event(QEvent* event) {
+    const bool handled = QLabel::event(event);
+    // Qt gives a label that can take the focus a rich text document, laid out at once in the
+    // default font: fonts loaded at start-up for a label that draws its own text and focus
+    // frame. Taking the focus only once styled, it gets the document when it first has the
+    // focus, if ever.
+    if (event->type() == QEvent::Polish)
+        setFocusPolicy(Qt::TabFocus);
+    return handled;
 }
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent* event) {

@@ -46,7 +46,6 @@ TNumberBox::TNumberBox(QWidget* parent)
     : QLineEdit(parent) {
     setValidator(new TNumberFilter(this));
     setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    ShowValue();
 }
 
 void TNumberBox::SetValue(double value) {
@@ -78,6 +77,11 @@ void TNumberBox::Commit() {
 }
 
 void TNumberBox::ShowValue() {
+    // The text is first written when the field is first shown: a window that is not opened
+    // neither formats nor lays out its numbers.
+    if (!valueShown_ && !isVisible())
+        return;
+    valueShown_ = true;
     setText(NumberText::Format(value_, locale()));
     setModified(false);
 }
@@ -150,6 +154,12 @@ void TNumberBox::wheelEvent(QWheelEvent* event) {
     if (steps != 0)
         Step(steps);
     event->accept();
+}
+
+void TNumberBox::showEvent(QShowEvent* event) {
+    if (!valueShown_)
+        ShowValue();
+    QLineEdit::showEvent(event);
 }
 
 void TNumberBox::changeEvent(QEvent* event) {

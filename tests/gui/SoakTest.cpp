@@ -1,8 +1,8 @@
 // A long run of random but possible use of the whole program: windows opened from the menu,
 // typing and pasting into fields, Enter, Escape, the arrows, Tab and the wheel, "Изчисли",
 // closing and reopening windows, the About box. After every action every field of every window
-// holds a finite value within its range and, unless it is being typed into, shows that value
-// with two decimals, no message box is left open, and the action has shown at most one message.
+// that has been open holds a finite value within its range and, unless it is being typed into,
+// shows that value with two decimals, no message box is left open, and the action has shown at most one message.
 //
 // The run is seeded and prints its seed; VELBOMAT_SOAK_SEED=<number> repeats a run and
 // VELBOMAT_SOAK_ROUNDS=<n> makes it n rounds of 500 actions long.
@@ -10,9 +10,9 @@
 #include "GuiTestSupport.h"
 
 #include "app/Startup.h"
+#include "app/URakiaMain.h"
 #include "app/frame/UForm.h"
 #include "app/frame/UNumberBox.h"
-#include "app/URakiaMain.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
 #include "windows/URakiaSpirtomer.h"
@@ -433,7 +433,10 @@ void SoakTest::Expect(bool holds, const QString& what) {
 }
 
 QString SoakTest::CheckEveryField() const {
-    for (TForm* window : Windows())
+    for (TForm* window : Windows()) {
+        // A window that has never been open has not written its numbers yet.
+        if (!window->testAttribute(Qt::WA_WState_Polished))
+            continue;
         for (TNumberBox* field : window->findChildren<TNumberBox*>()) {
             const QString name = window->objectName() + QLatin1Char('.') + field->objectName();
             const double value = field->Value();
@@ -454,6 +457,7 @@ QString SoakTest::CheckEveryField() const {
                     .arg(value, 0, 'g', 17)
                     .arg(field->text(), shown);
         }
+    }
     return QString();
 }
 
