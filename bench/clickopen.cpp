@@ -72,8 +72,8 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i + 1 < argc; i += 2) {
         int x = 0, y = 0;
         Window child = None;
-        XTranslateCoordinates(display, window, root, std::atoi(argv[i]), std::atoi(argv[i + 1]),
-                              &x, &y, &child);
+        XTranslateCoordinates(display, window, root, std::atoi(argv[i]), std::atoi(argv[i + 1]), &x,
+                              &y, &child);
         XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
         XTestFakeButtonEvent(display, Button1, True, CurrentTime);
         XTestFakeButtonEvent(display, Button1, False, CurrentTime);

@@ -10,8 +10,8 @@
 // against the 2.3 that a person can just tell apart side by side. Run it with
 // QT_QPA_PLATFORM=offscreen.
 #include "app/Startup.h"
-#include "app/frame/UFadeImage.h"
 #include "app/URakiaMain.h"
+#include "app/frame/UFadeImage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,7 +55,9 @@ Lab ToLab(QRgb pixel) {
     const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
     const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
     const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
-    const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    const auto f = [](double t) {
+        return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116;
+    };
     return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
 }
 
@@ -132,8 +134,8 @@ int main(int argc, char* argv[]) {
     painter.end();
     const QImage middle = PictureAt(image, 0.5);
     const QRect neck(middle.width() * 3 / 8, 0, middle.width() / 4, middle.height() / 6);
-    const QImage detail = middle.copy(neck).scaled(neck.size() * 3, Qt::IgnoreAspectRatio,
-                                                   Qt::FastTransformation);
+    const QImage detail =
+        middle.copy(neck).scaled(neck.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     const bool saved = strip.save(out.filePath(QStringLiteral("fade-strip.png"))) &&
                        middle.save(out.filePath(QStringLiteral("fade-middle.png"))) &&
                        detail.save(out.filePath(QStringLiteral("fade-detail.png")));

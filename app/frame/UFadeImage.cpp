@@ -149,8 +149,7 @@ void TFadeImage::PlacePicture() {
 }
 
 bool TFadeImage::IsRendered(const Shape& shape) const {
-    return shape.renderedFor == pictureRect_.size() &&
-           shape.renderedRatio == devicePixelRatioF();
+    return shape.renderedFor == pictureRect_.size() && shape.renderedRatio == devicePixelRatioF();
 }
 
 void TFadeImage::Render(Shape& shape) {
@@ -258,9 +257,9 @@ void TFadeImage::UpdateShades() {
         const auto blend = [cover](int under, int over) {
             return (under * (255 - cover) + over * cover + 127) / 255;
         };
-        shades_[cover] = qRgb(blend(qRed(background), colour_.red()),
-                              blend(qGreen(background), colour_.green()),
-                              blend(qBlue(background), colour_.blue()));
+        shades_[cover] =
+            qRgb(blend(qRed(background), colour_.red()), blend(qGreen(background), colour_.green()),
+                 blend(qBlue(background), colour_.blue()));
         startLeaves_[cover] = 1 - float(cover) / 255 * float(1 - fade_);
         stopLeaves_[cover] = 1 - float(cover) / 255 * float(fade_);
     }

@@ -88,8 +88,8 @@ void TVisibilityWatch::Follow(QWindow* window) {
             Raise(window);
         Update();
     });
-    for (auto change : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged,
-                        &QWindow::heightChanged})
+    for (auto change :
+         {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
         connect(window, change, this, &TVisibilityWatch::Update);
     connect(window, &QWindow::windowStateChanged, this, &TVisibilityWatch::Update);
 }

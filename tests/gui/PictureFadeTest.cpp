@@ -6,8 +6,8 @@
 #include "GuiTestSupport.h"
 
 #include "app/Startup.h"
-#include "app/frame/UFadeImage.h"
 #include "app/URakiaMain.h"
+#include "app/frame/UFadeImage.h"
 #include "windows/URakiaManual.h"
 #include "windows/UVelbomat.h"
 
@@ -163,9 +163,9 @@ void PictureFadeTest::fadeStopsWhileUnseenAndGoesOnFromThere() {
     BringBack(how);
     QTRY_VERIFY2(Fade()->IsRunning(), "the fade does not resume when the picture is seen again");
     // It goes on from the moment it stopped: the time unseen is not skipped over.
-    QVERIFY2(Fade()->Elapsed() - stoppedAt < 750,
-             qPrintable(QStringLiteral("resumed %1 ms further on")
-                            .arg(Fade()->Elapsed() - stoppedAt)));
+    QVERIFY2(
+        Fade()->Elapsed() - stoppedAt < 750,
+        qPrintable(QStringLiteral("resumed %1 ms further on").arg(Fade()->Elapsed() - stoppedAt)));
     QTRY_VERIFY(Fade()->Elapsed() > stoppedAt + 200);
 }
 

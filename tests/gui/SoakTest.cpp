@@ -2,7 +2,8 @@
 // typing and pasting into fields, Enter, Escape, the arrows, Tab and the wheel, "Изчисли",
 // closing and reopening windows, the About box. After every action every field of every window
 // that has been open holds a finite value within its range and, unless it is being typed into,
-// shows that value with two decimals, no message box is left open, and the action has shown at most one message.
+// shows that value with two decimals, no message box is left open, and the action has shown at most
+// one message.
 //
 // The run is seeded and prints its seed; VELBOMAT_SOAK_SEED=<number> repeats a run and
 // VELBOMAT_SOAK_ROUNDS=<n> makes it n rounds of 500 actions long.
