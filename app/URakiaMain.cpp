@@ -66,9 +66,7 @@ QFont BoldFont(int pixelSize) {
 }
 
 QLabel* MakeLabel(const QString& name, const QString& text, int pixelSize, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setFont(BoldFont(pixelSize));
     return label;
