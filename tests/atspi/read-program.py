@@ -320,7 +320,8 @@ def check_dilution(reader):
     # Nothing typed yet: the message comes as an alert, its text to be read, "OK" focused.
     reader.press(reader.find(window, "push button", "Изчисли"))
     alert = reader.wait_window("alert", "Информация")
-    reader.check(("alert", "Информация") in reader.activated, "the message was not activated")
+    # The alert can reach the tree before its activation event does.
+    reader.wait(lambda: ("alert", "Информация") in reader.activated, "the message to be activated")
     message = [obj.get_name() for obj in walk(alert) if obj.get_role_name() == "label"]
     reader.expect(message, ["Въведете алкохолен градус на изварената ракия."], "message")
     reader.focus_lands_on("push button", "OK", "the focus on the message's OK")
@@ -435,7 +436,8 @@ def check_guide(reader):
         heard_lines.append(Atspi.Text.get_text_at_offset(
             memo, offset, Atspi.TextBoundaryType.LINE_START).content)
         reader.key(KEY_DOWN)
-        moved = time.monotonic() + 1
+        # The last line is known by the caret staying put; a slow (sanitized) program gets time.
+        moved = time.monotonic() + 3
         while Atspi.Text.get_caret_offset(memo) == offset and time.monotonic() < moved:
             reader.pump(0.02)
         if Atspi.Text.get_caret_offset(memo) == offset:
@@ -443,6 +445,8 @@ def check_guide(reader):
     reader.expect(heard_lines[0].strip(), GUIDE_FIRST_LINE, "the first line read")
     reader.expect(" ".join(" ".join(heard_lines).split()), " ".join(text_of(memo).split()),
                   "the text read line by line")
+    reader.wait(lambda: reader.caret_moves - moves_before >= len(heard_lines) - 1,
+                "the caret moves to reach the reader")
     reader.pump(0.2)
     reader.expect(reader.caret_moves - moves_before, len(heard_lines) - 1,
                   "caret moves told to the reader")
