@@ -120,9 +120,7 @@ void AccessibilityTest::initTestCase() {
 }
 
 void AccessibilityTest::init() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window != FrmRakiaMain && window->isVisible())
-            window->close();
+    GuiTest::CloseWindowsBut(FrmRakiaMain);
     if (FrmRakiaMain->DialogAbout->isVisible())
         FrmRakiaMain->SpeedButton2Click();
     FrmRakiaMain->activateWindow();

@@ -29,6 +29,13 @@ inline QString Localised(QString text) {
     return text.replace(QLatin1Char('.'), TestLocale().decimalPoint());
 }
 
+// Closes every shown top-level window but `keep`, as a test leaving the user back there does.
+inline void CloseWindowsBut(const QWidget* keep) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != keep && window->isVisible())
+            window->close();
+}
+
 // Clicks into the field, selects what it shows and types the text key by key.
 inline void TypeInto(QLineEdit* field, const QString& text) {
     QTest::mouseClick(field, Qt::LeftButton);

@@ -129,9 +129,7 @@ void KeyboardTest::cleanupTestCase() {
 
 // Each test starts where the one before left the user: back in the main window.
 void KeyboardTest::init() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window != FrmRakiaMain && window->isVisible())
-            window->close();
+    GuiTest::CloseWindowsBut(FrmRakiaMain);
     FrmRakiaMain->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
     QVERIFY(!FrmRakiaMain->LBMainMenu->isVisible());

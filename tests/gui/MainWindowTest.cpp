@@ -72,9 +72,7 @@ void MainWindowTest::cleanupTestCase() {
 }
 
 void MainWindowTest::init() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window != FrmRakiaMain && window->isVisible())
-            window->close();
+    GuiTest::CloseWindowsBut(FrmRakiaMain);
     FrmRakiaMain->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
 }

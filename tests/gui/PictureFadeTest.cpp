@@ -73,9 +73,7 @@ void PictureFadeTest::initTestCase() {
 }
 
 void PictureFadeTest::init() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window != FrmRakiaMain && window->isVisible())
-            window->close();
+    GuiTest::CloseWindowsBut(FrmRakiaMain);
     FrmRakiaMain->Show();
     QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
     QTRY_VERIFY(Fade()->IsRunning());
