@@ -9,7 +9,9 @@
 #include "windows/UVinoTurshiaCalc.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QWindow>
 
@@ -28,8 +30,26 @@ void SetProgramIdentity() {
     QApplication::setDesktopFileName(QStringLiteral("org.velbomat.Velbomat"));
 }
 
+// The style sheet names DejaVu Sans and DejaVu Sans Condensed; their widths are what the windows
+// are laid out for. A desktop that lacks them (Windows has neither) gets the copies that travel
+// with the program, in the folder "fonts" beside it.
+static void LoadBundledFonts() {
+    const QDir folder(QApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    if (!folder.exists() || (QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")) &&
+                             QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans Condensed"))))
+        return;
+    for (const QString& file : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(folder.filePath(file));
+}
+
 void ApplyStyle() {
     InitResources();
+    LoadBundledFonts();
+#ifdef Q_OS_WIN
+    // The style sheet is drawn over Fusion on Linux; the same base keeps the windows alike on
+    // Windows, where Qt would otherwise draw the unstyled parts in the Windows look.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+#endif
 #ifdef Q_OS_ANDROID
     QFile sheet(QStringLiteral(":/style/android-emerald-dark.qss"));
 #else

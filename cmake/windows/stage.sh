@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# stage.sh <build folder> <Windows Qt prefix> <MinGW runtime folder>
+# Gathers what the Windows program needs into <build>/stage/Velbomat, and from it makes the
+# portable zip and the NSIS installer in <build>. Only what the program loads goes in: the DLLs
+# its imports name (found by walking them), Qt's Windows platform plugin, the DejaVu fonts its
+# style names, Qt's Bulgarian translation, and the licences of what is bundled.
+set -euo pipefail
+build=$1 prefix=$2 runtime=$3
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+stage=$build/stage/Velbomat
+objdump=x86_64-w64-mingw32-objdump
+strip=x86_64-w64-mingw32-strip
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+
+rm -rf "$build/stage"
+mkdir -p "$stage"/{platforms,fonts,translations,licences}
+cp "$build/app/velbomat.exe" "$stage/"
+cp "$prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
+
+# Copies every DLL that the given files import and that is not part of Windows, and theirs.
+bundle_imports() {
+    local file name found
+    for file in "$@"; do
+        for name in $($objdump -p "$file" | awk '/DLL Name:/ { print $3 }'); do
+            [[ -e $stage/$name ]] && continue
+            found=""
+            for dir in "$prefix/bin" "$runtime" /usr/x86_64-w64-mingw32/lib; do
+                [[ -f $dir/$name ]] && { found=$dir/$name; break; }
+            done
+            [[ -n $found ]] || continue # a DLL of Windows itself
+            cp "$found" "$stage/"
+            bundle_imports "$stage/$name"
+        done
+    done
+}
+bundle_imports "$stage/velbomat.exe" "$stage/platforms/qwindows.dll"
+"$strip" --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/platforms/*.dll
+
+fonts=/usr/share/fonts/truetype/dejavu
+for font in DejaVuSans DejaVuSans-Bold DejaVuSansCondensed DejaVuSansCondensed-Bold; do
+    cp "$fonts/$font.ttf" "$stage/fonts/"
+done
+translation=/usr/share/qt6/translations/qtbase_bg.qm
+[[ -f $translation ]] && cp "$translation" "$stage/translations/"
+
+cp /usr/share/doc/fonts-dejavu-core/copyright "$stage/licences/DejaVu-fonts.txt"
+cp "$prefix/../src/LICENSES/LGPL-3.0-only.txt" "$stage/licences/Qt-LGPL-3.0.txt"
+cp /usr/share/doc/qt6-base-dev/copyright "$stage/licences/Qt-copyright.txt"
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licences/MinGW-w64-GCC-runtime.txt"
+cat >"$stage/licences/README.txt" <<EOF
+Velbomat $version for Windows bundles:
+- Qt $(basename "$(dirname "$prefix")" | sed 's/^qt6-base-//') (Qt6Core, Qt6Gui, Qt6Widgets and the
+  Windows platform plugin), built unmodified from Debian's qt6-base source package, under the
+  GNU LGPL version 3 (Qt-LGPL-3.0.txt, Qt-copyright.txt). The Qt libraries are separate DLLs
+  and may be replaced by the user with other builds of the same Qt version.
+- The DejaVu fonts from Debian's fonts-dejavu (DejaVu-fonts.txt: Bitstream Vera licence).
+- The GCC runtime of MinGW-w64 (libgcc, libstdc++, winpthreads), under the GCC Runtime
+  Library Exception and MIT-style licences (MinGW-w64-GCC-runtime.txt).
+Qt's own sources: https://sources.debian.org/src/qt6-base/
+EOF
+# Windows programs show text files best with Windows line ends.
+sed -i 's/$/\r/' "$stage/licences/"*.txt
+
+# The portable zip: the folder runs from wherever it is unpacked.
+zip_file=$build/Velbomat-$version-windows-x64.zip
+rm -f "$zip_file"
+(cd "$build/stage" && zip -qr -9 "$zip_file" Velbomat)
+
+# The installer's list of files, and the uninstaller's list of what to remove again: files
+# first, then their folders, the deepest first.
+files=$build/installer-files.nsh unfiles=$build/installer-unfiles.nsh
+: >"$files"
+: >"$unfiles"
+while IFS= read -r dir; do
+    rel=${dir#"$stage"}
+    win=${rel//\//\\}
+    echo "SetOutPath \"\$INSTDIR$win\"" >>"$files"
+    find "$dir" -maxdepth 1 -type f | sort | while IFS= read -r file; do
+        echo "File \"$file\"" >>"$files"
+        echo "Delete \"\$INSTDIR$win\\$(basename "$file")\"" >>"$unfiles"
+    done
+done < <(find "$stage" -type d | sort)
+echo "SetOutPath \"\$INSTDIR\"" >>"$files"
+find "$stage" -mindepth 1 -type d | sort -r | while IFS= read -r dir; do
+    rel=${dir#"$stage"}
+    echo "RMDir \"\$INSTDIR${rel//\//\\}\"" >>"$unfiles"
+done
+
+installer=$build/Velbomat-$version-setup.exe
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$installer" \
+    -DICON="$build/app/velbomat.ico" -DFILES="$files" -DUNFILES="$unfiles" \
+    "$root/resources/windows/installer.nsi" >"$build/makensis.log" 2>&1 || {
+    cat "$build/makensis.log" >&2; exit 1; }
+printf '    %s  %s\n' "$(du -h "$installer" | cut -f1)" "$installer" \
+    "$(du -h "$zip_file" | cut -f1)" "$zip_file" "$(du -sh "$stage" | cut -f1)" "$stage (unpacked)"

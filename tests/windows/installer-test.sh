@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# installer-test.sh <build folder>
+# The Windows installer as a user meets it, under Wine on a private X server:
+#   - installs silently, for the current user with a desktop shortcut, into a fresh Wine prefix;
+#   - checks the program, the Start-menu entry, the shortcut and the "Apps and features" entry;
+#   - starts the installed program with Qt's Windows platform plugin, in a Bulgarian locale,
+#     opens the dilution by keyboard alone, computes 60 %, 10 l down to 40 %, and reads the
+#     result from the clipboard (5,00);
+#   - takes a picture of the window (build/windows/installed-dilution.png) and compares it with
+#     the Linux rendering: the same size, and the same text where text is;
+#   - uninstalls silently and checks that nothing the installer wrote is left.
+# Every wait has a time limit.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+installer=$(ls "$build"/Velbomat-*-setup.exe)
+wine=/usr/lib/wine/wine64
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export LANG=bg_BG.UTF-8 LC_ALL=bg_BG.UTF-8
+unset WAYLAND_DISPLAY
+xvfb=""
+
+finish() {
+    /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap finish EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pass() { echo "    ok: $*"; }
+
+# Waits up to $1 seconds for the command to succeed.
+wait_for() {
+    local limit=$1
+    shift
+    local end=$((SECONDS + limit))
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < end)) || return 1
+        sleep 0.2
+    done
+}
+
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=:$(head -n1 "$work/display")
+
+"$wine" wineboot --init >/dev/null 2>&1
+/usr/lib/wine/wineserver64 -w
+user_dir=$WINEPREFIX/drive_c/users/$(id -un)
+programs=$user_dir/AppData/Local/Programs/Velbomat
+before=$(cd "$WINEPREFIX/drive_c" && find . | sort)
+"$wine" reg export 'HKCU\Software\Microsoft\Windows\CurrentVersion' "$work/before.reg" /y \
+    >/dev/null 2>&1 || true
+
+# Install.
+timeout 120 "$wine" "$installer" /S /CurrentUser /Desktop
+/usr/lib/wine/wineserver64 -w
+[[ -f $programs/velbomat.exe ]] || fail "velbomat.exe is not in $programs"
+pass "installed into ${programs#"$WINEPREFIX/"} ($(du -sh "$programs" | cut -f1))"
+start_menu=$user_dir/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs
+ls "$start_menu"/*.lnk 2>/dev/null | grep -q 'Велбомат.lnk' || fail "no Start-menu entry"
+ls "$user_dir"/Desktop/*.lnk 2>/dev/null | grep -q 'Велбомат.lnk' || fail "no desktop shortcut"
+pass "Start-menu entry and desktop shortcut"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velbomat'
+"$wine" reg query "$key" /v UninstallString 2>/dev/null | tr -d '\r' | grep -q 'uninstall.exe' ||
+    fail "no entry in Apps and features"
+pass "registered in Apps and features"
+
+# Start, and calculate by keyboard alone.
+"$wine" "$programs/velbomat.exe" >"$work/program.log" 2>&1 &
+wait_for 60 xdotool search --onlyvisible --name '^Велбомат$' || fail "the main window did not appear"
+main=$(xdotool search --onlyvisible --name '^Велбомат$' | head -1)
+xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+pass "the main window is up"
+sleep 1 # the window manager of Wine's own making settles the focus
+# The menu button has the focus: Enter opens the menu, Down and Enter choose the dilution.
+xdotool key Return
+sleep 0.5
+xdotool key Down Return
+wait_for 20 xdotool search --onlyvisible --name '^Разреждане на ракия$' ||
+    fail "the dilution window did not open from the keyboard"
+dilution=$(xdotool search --onlyvisible --name '^Разреждане на ракия$' | head -1)
+pass "the dilution window opened from the keyboard"
+sleep 0.5
+for value in 60 10 40; do
+    xdotool key ctrl+a
+    xdotool type --delay 50 "$value"
+    xdotool key Tab
+done
+xdotool key space
+sleep 1
+# The result has the focus after the calculation: copied, it is what the program shows.
+xdotool key ctrl+a ctrl+c
+sleep 0.5
+result=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r')
+[[ $result == "5,00" ]] || fail "the dilution gave '$result', not 5,00"
+pass "60 %, 10 l down to 40 % gives $result l of water"
+
+import -window "$dilution" "$build/installed-dilution.png"
+python3 "$here/compare-rendering.py" "$build/installed-dilution.png" \
+    "$root/docs/screenshots/dilution.png" || fail "the installed program's window differs from Linux"
+pass "the window shows the same text as on Linux (build/windows/installed-dilution.png)"
+
+xdotool key --window "$main" alt+F4 || true
+/usr/lib/wine/wineserver64 -k 2>/dev/null || true
+sleep 1
+
+# Uninstall: the uninstaller copies itself away and waits for nothing, hence the wait.
+timeout 120 "$wine" "$programs/uninstall.exe" /S /CurrentUser
+/usr/lib/wine/wineserver64 -w
+wait_for 60 test ! -e "$programs/uninstall.exe" || fail "the uninstaller did not finish"
+[[ ! -e $programs ]] || fail "left behind: $(find "$programs")"
+after=$(cd "$WINEPREFIX/drive_c" && find . | sort)
+left=$(comm -13 <(echo "$before") <(echo "$after") | grep -v -E '/(Temp|temp)(/|$)|/AppData/Local/Microsoft|/windows/' || true)
+[[ -z $left ]] || fail "files left after uninstalling: $left"
+! "$wine" reg query "$key" >/dev/null 2>&1 || fail "the Apps and features entry is still there"
+pass "uninstalled: no file, shortcut or registry entry left"

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs a cross-built Windows test under Wine and prints its report.
+#   wine-run.sh --init                                  makes the Wine prefix ($WINEPREFIX)
+#   wine-run.sh <locale> <program.exe> [qt] [<argument>...]
+# The program runs in the Windows locale of <locale> (bg_BG, en_US), finds its DLLs through
+# $VELBOMAT_WINEPATH, and gets every QT_* variable of the environment: Wine hands the program
+# no QT_* variable of its own accord, so they are set inside cmd. A Qt test ("qt") has no
+# console to write to under Wine and writes to the debugger channel, so its report goes to a
+# file that is printed afterwards.
+set -euo pipefail
+wine=${VELBOMAT_WINE:-/usr/lib/wine/wine64}
+: "${WINEPREFIX:?WINEPREFIX must name the Wine prefix}"
+export WINEPREFIX WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+# Tests on the offscreen platform need no display; a stray one would only slow Wine down.
+[[ -n ${VELBOMAT_KEEP_DISPLAY:-} ]] || unset DISPLAY
+unset WAYLAND_DISPLAY
+
+if [[ "${1:-}" == "--init" ]]; then
+    mkdir -p "$WINEPREFIX"
+    "$wine" wineboot --init >/dev/null 2>&1
+    /usr/lib/wine/wineserver64 --wait
+    exit 0
+fi
+
+locale=$1 program=$2
+shift 2
+qt=false
+if [[ "${1:-}" == "qt" ]]; then
+    qt=true
+    shift
+fi
+export LANG=$locale.UTF-8 LC_ALL=$locale.UTF-8 WINEPATH=${VELBOMAT_WINEPATH:-}
+
+windows_path() { echo "Z:${1//\//\\}"; }
+line="set VELBOMAT_TEST_LOCALE=$locale"
+while IFS='=' read -r name value; do
+    line+="&& set $name=$value"
+done < <(env | grep '^QT_' || true)
+line+="&& $(windows_path "$program")"
+for argument in "$@"; do
+    line+=" $argument"
+done
+
+status=0
+if $qt; then
+    report=$(mktemp --suffix=.txt)
+    trap 'rm -f "$report"' EXIT
+    "$wine" cmd /c "$line -o $(windows_path "$report"),txt" </dev/null || status=$?
+    tr -d '\r' <"$report"
+else
+    "$wine" cmd /c "$line" </dev/null | tr -d '\r' || status=$?
+fi
+exit "$status"
