@@ -5,8 +5,13 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 set(VELBOMAT_WINE_RUN ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine-run.sh)
 set(VELBOMAT_WINEPREFIX ${CMAKE_BINARY_DIR}/wine)
-# Where Wine finds the DLLs the tests link: Qt's and the MinGW runtime.
-set(VELBOMAT_WINEPATH "${VELBOMAT_WINDOWS_QT}/bin;${VELBOMAT_MINGW_RUNTIME}")
+# Where Wine finds the DLLs the tests link, Qt's and the MinGW runtime, as a list of folders
+# separated by colons; C locales for Wine to take the Windows locale from (TestLocales.cmake).
+list(JOIN VELBOMAT_MINGW_RUNTIME ":" runtime)
+set(VELBOMAT_WINEPATH "${VELBOMAT_WINDOWS_QT}/bin:${runtime}")
+include(TestLocales.cmake)
+set(VELBOMAT_LOCPATH ${CMAKE_BINARY_DIR}/locale)
+velbomat_test_locales(${VELBOMAT_LOCPATH} bg_BG en_US)
 
 # A Wine prefix of the build's own, made once before the first test.
 add_test(NAME windows.wineprefix COMMAND ${VELBOMAT_WINE_RUN} --init)
@@ -18,7 +23,8 @@ set_tests_properties(windows.wineprefix PROPERTIES FIXTURES_SETUP wine
 # QT_SCALE_FACTOR.
 function(velbomat_wine_test name target)
     cmake_parse_arguments(PARSE_ARGV 2 run "" "SCALE" "")
-    set(environment "WINEPREFIX=${VELBOMAT_WINEPREFIX};VELBOMAT_WINEPATH=${VELBOMAT_WINEPATH}")
+    set(environment "WINEPREFIX=${VELBOMAT_WINEPREFIX};VELBOMAT_WINEPATH=${VELBOMAT_WINEPATH}"
+                    "LOCPATH=${VELBOMAT_LOCPATH}")
     if(run_SCALE)
         list(APPEND environment "QT_SCALE_FACTOR=${run_SCALE}")
     endif()
@@ -43,6 +49,14 @@ add_executable(number_text_tests frame/NumberTextTest.cpp)
 target_link_libraries(number_text_tests PRIVATE velbomat_frame GTest::gtest_main)
 velbomat_wine_test(windows.number_text number_text_tests)
 
+# The fonts travel with the test programs as they do with the program: Qt's offscreen platform on
+# Windows knows no font of the system, so these are the only ones the tests have.
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/fonts)
+foreach(font DejaVuSans DejaVuSans-Bold DejaVuSansCondensed DejaVuSansCondensed-Bold)
+    file(COPY_FILE /usr/share/fonts/truetype/dejavu/${font}.ttf
+         ${CMAKE_CURRENT_BINARY_DIR}/fonts/${font}.ttf ONLY_IF_DIFFERENT)
+endforeach()
+
 # The widget tests, as on Linux, but for those of a Linux desktop (fontconfig, X11, Wayland).
 foreach(test NumberBoxTest MainWindowTest DilutionWindowTest MixWindowTest CorrectionWindowTest
              SoluteWindowTest GuideWindowTest AccessibilityTest KeyboardTest SoakTest
@@ -62,7 +76,8 @@ foreach(test NumberBoxTest MainWindowTest DilutionWindowTest MixWindowTest Corre
     velbomat_wine_test(windows.${test} ${test} qt -platform offscreen)
 endforeach()
 velbomat_wine_test(windows.InfoMessageTest.200 InfoMessageTest SCALE 2 qt -platform offscreen)
-set(screens "Z:${CMAKE_CURRENT_SOURCE_DIR}/gui/screens")
+# Without a drive letter: the platform's options are separated by colons.
+set(screens "${CMAKE_CURRENT_SOURCE_DIR}/gui/screens")
 velbomat_wine_test(windows.ScreenFitTest.1366x768@150 ScreenFitTest qt
                    -platform offscreen:configfile=${screens}/laptop-150.json)
 velbomat_wine_test(windows.ScreenFitTest.1280x1024@200 ScreenFitTest SCALE 2 qt

@@ -21,7 +21,7 @@ Xvfb -displayfd 3 -screen 0 2400x2000x24 -nolisten tcp 3>"$work/display" 2>/dev/
 xvfb=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.2; done
 export DISPLAY=:$(head -n1 "$work/display")
-export WINEPREFIX=$build/wine VELBOMAT_WINEPATH="$prefix/bin;$runtime"
+export WINEPREFIX=$build/wine VELBOMAT_WINEPATH="$prefix/bin:${runtime//;/:}"
 [[ -f $WINEPREFIX/system.reg ]] || "$here/wine-run.sh" --init
 for scale in 100 150 200; do
     mkdir -p "$out/$scale"

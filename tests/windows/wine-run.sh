@@ -2,11 +2,12 @@
 # Runs a cross-built Windows test under Wine and prints its report.
 #   wine-run.sh --init                                  makes the Wine prefix ($WINEPREFIX)
 #   wine-run.sh <locale> <program.exe> [qt] [<argument>...]
-# The program runs in the Windows locale of <locale> (bg_BG, en_US), finds its DLLs through
-# $VELBOMAT_WINEPATH, and gets every QT_* variable of the environment: Wine hands the program
-# no QT_* variable of its own accord, so they are set inside cmd. A Qt test ("qt") has no
-# console to write to under Wine and writes to the debugger channel, so its report goes to a
-# file that is printed afterwards.
+# The program runs in the Windows locale of <locale> (bg_BG, en_US), which Wine takes from the
+# C library's locale (LOCPATH may say where it is), finds its DLLs in the folders that
+# $VELBOMAT_WINEPATH lists, separated by colons, and gets every QT_* variable of the
+# environment: Wine hands the program no QT_* variable of its own accord, so they are set
+# inside cmd. A Qt test ("qt") has no console to write to under Wine and writes to the debugger
+# channel, so its report goes to a file that is printed afterwards.
 set -euo pipefail
 wine=${VELBOMAT_WINE:-/usr/lib/wine/wine64}
 : "${WINEPREFIX:?WINEPREFIX must name the Wine prefix}"
@@ -29,9 +30,12 @@ if [[ "${1:-}" == "qt" ]]; then
     qt=true
     shift
 fi
-export LANG=$locale.UTF-8 LC_ALL=$locale.UTF-8 WINEPATH=${VELBOMAT_WINEPATH:-}
-
 windows_path() { echo "Z:${1//\//\\}"; }
+export LANG=$locale.UTF-8 LC_ALL=$locale.UTF-8 WINEPATH=""
+IFS=: read -ra folders <<<"${VELBOMAT_WINEPATH:-}"
+for folder in "${folders[@]}"; do
+    WINEPATH+="$(windows_path "$folder");"
+done
 line="set VELBOMAT_TEST_LOCALE=$locale"
 while IFS='=' read -r name value; do
     line+="&& set $name=$value"
