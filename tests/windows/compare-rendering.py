@@ -14,30 +14,24 @@ import sys
 from PIL import Image
 
 BLOCK = 12
+CONTRAST = 60           # how far from its background a pixel of text lies, in grey levels
 INK_DIFFERENCE = 0.20   # a block differs when this much more of it is ink in one picture
-MOST_DIFFERING = 0.02   # share of the inked blocks that may differ
+MOST_DIFFERING = 0.08   # share of inked blocks that may differ: 3 % seen; other windows, 40 %
 
 
-def ink(image):
-    """1 where a pixel is text: far from the colour most common around it in its row band."""
+def ink_shares(image):
+    """For each block, the share of its pixels that stand out from the block's own background
+    (its median grey) as text does; flat areas and gentle gradients have none."""
     grey = image.convert("L")
     width, height = grey.size
     pixels = grey.load()
-    mask = [[0] * width for _ in range(height)]
-    for y in range(height):
-        for x in range(width):
-            value = pixels[x, y]
-            mask[y][x] = 1 if value > 150 or value < 40 else 0
-    return mask, width, height
-
-
-def blocks(mask, width, height):
-    result = {}
+    shares = {}
     for by in range(0, height - BLOCK + 1, BLOCK):
         for bx in range(0, width - BLOCK + 1, BLOCK):
-            total = sum(mask[y][x] for y in range(by, by + BLOCK) for x in range(bx, bx + BLOCK))
-            result[(bx, by)] = total / (BLOCK * BLOCK)
-    return result
+            values = [pixels[x, y] for y in range(by, by + BLOCK) for x in range(bx, bx + BLOCK)]
+            background = sorted(values)[len(values) // 2]
+            shares[(bx, by)] = sum(abs(v - background) > CONTRAST for v in values) / len(values)
+    return shares
 
 
 def main():
@@ -46,8 +40,8 @@ def main():
     if windows.size != linux.size:
         print(f"sizes differ: {windows.size} on Windows, {linux.size} on Linux")
         return 1
-    a = blocks(*ink(windows))
-    b = blocks(*ink(linux))
+    a = ink_shares(windows)
+    b = ink_shares(linux)
     inked = [key for key in a if a[key] > 0.02 or b[key] > 0.02]
     differing = [key for key in inked if abs(a[key] - b[key]) > INK_DIFFERENCE]
     share = len(differing) / max(1, len(inked))

@@ -4,8 +4,8 @@
 #   - installs silently, for the current user with a desktop shortcut, into a fresh Wine prefix;
 #   - checks the program, the Start-menu entry, the shortcut and the "Apps and features" entry;
 #   - starts the installed program with Qt's Windows platform plugin, in a Bulgarian locale,
-#     opens the dilution by keyboard alone, computes 60 %, 10 l down to 40 %, and reads the
-#     result from the clipboard (5,00);
+#     opens the dilution by keyboard alone, computes 60 %, 10 l down to 40 %, tabs to the
+#     result and copies it, and reads it from the clipboard (5,00);
 #   - takes a picture of the window (build/windows/installed-dilution.png) and compares it with
 #     the Linux rendering: the same size, and the same text where text is;
 #   - uninstalls silently and checks that nothing the installer wrote is left.
@@ -17,9 +17,13 @@ root=$(cd "$here/../.." && pwd)
 installer=$(ls "$build"/Velbomat-*-setup.exe)
 wine=/usr/lib/wine/wine64
 work=$(mktemp -d)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export LANG=bg_BG.UTF-8 LC_ALL=bg_BG.UTF-8
+# A home of its own: Wine links the prefix's Desktop and Documents to the home folder.
+export HOME=$work/home WINEPREFIX=$work/prefix WINEDEBUG=-all
+# No Gecko or Mono prompts, and no Linux menu entries or icons made by Wine for the shortcuts.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export LANG=bg_BG.UTF-8 LC_ALL=bg_BG.UTF-8 LOCPATH=$build/locale
 unset WAYLAND_DISPLAY
+mkdir -p "$HOME"
 xvfb=""
 
 finish() {
@@ -51,7 +55,7 @@ export DISPLAY=:$(head -n1 "$work/display")
 /usr/lib/wine/wineserver64 -w
 user_dir=$WINEPREFIX/drive_c/users/$(id -un)
 programs=$user_dir/AppData/Local/Programs/Velbomat
-before=$(cd "$WINEPREFIX/drive_c" && find . | sort)
+before=$(cd "$WINEPREFIX/drive_c" && find -L . | sort)
 "$wine" reg export 'HKCU\Software\Microsoft\Windows\CurrentVersion' "$work/before.reg" /y \
     >/dev/null 2>&1 || true
 
@@ -60,9 +64,10 @@ timeout 120 "$wine" "$installer" /S /CurrentUser /Desktop
 /usr/lib/wine/wineserver64 -w
 [[ -f $programs/velbomat.exe ]] || fail "velbomat.exe is not in $programs"
 pass "installed into ${programs#"$WINEPREFIX/"} ($(du -sh "$programs" | cut -f1))"
-start_menu=$user_dir/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs
-ls "$start_menu"/*.lnk 2>/dev/null | grep -q 'Велбомат.lnk' || fail "no Start-menu entry"
-ls "$user_dir"/Desktop/*.lnk 2>/dev/null | grep -q 'Велбомат.lnk' || fail "no desktop shortcut"
+shortcuts=$(cd "$user_dir" && find -L . -name '*.lnk')
+grep -q '^./AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Велбомат.lnk$' <<<"$shortcuts" ||
+    fail "no Start-menu entry among: $shortcuts"
+grep -q '^./Desktop/Велбомат.lnk$' <<<"$shortcuts" || fail "no desktop shortcut among: $shortcuts"
 pass "Start-menu entry and desktop shortcut"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velbomat'
 "$wine" reg query "$key" /v UninstallString 2>/dev/null | tr -d '\r' | grep -q 'uninstall.exe' ||
@@ -92,15 +97,21 @@ for value in 60 10 40; do
 done
 xdotool key space
 sleep 1
-# The result has the focus after the calculation: copied, it is what the program shows.
+import -window "$dilution" "$build/installed-dilution.png"
+# Tab to the result, select it and copy it: what the program shows, as Windows hands it on.
+xdotool key Tab
+sleep 0.3
 xdotool key ctrl+a ctrl+c
-sleep 0.5
-result=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r')
-[[ $result == "5,00" ]] || fail "the dilution gave '$result', not 5,00"
+result=""
+for _ in $(seq 50); do
+    result=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r' || true)
+    [[ -n $result ]] && break
+    sleep 0.2
+done
+[[ $result == "5,00" ]] || fail "the dilution gave '$result', not 5,00 (see $build/installed-dilution.png)"
 pass "60 %, 10 l down to 40 % gives $result l of water"
 
-import -window "$dilution" "$build/installed-dilution.png"
-python3 "$here/compare-rendering.py" "$build/installed-dilution.png" \
+/usr/bin/python3 "$here/compare-rendering.py" "$build/installed-dilution.png" \
     "$root/docs/screenshots/dilution.png" || fail "the installed program's window differs from Linux"
 pass "the window shows the same text as on Linux (build/windows/installed-dilution.png)"
 
@@ -113,8 +124,10 @@ timeout 120 "$wine" "$programs/uninstall.exe" /S /CurrentUser
 /usr/lib/wine/wineserver64 -w
 wait_for 60 test ! -e "$programs/uninstall.exe" || fail "the uninstaller did not finish"
 [[ ! -e $programs ]] || fail "left behind: $(find "$programs")"
-after=$(cd "$WINEPREFIX/drive_c" && find . | sort)
-left=$(comm -13 <(echo "$before") <(echo "$after") | grep -v -E '/(Temp|temp)(/|$)|/AppData/Local/Microsoft|/windows/' || true)
+after=$(cd "$WINEPREFIX/drive_c" && find -L . | sort)
+# Windows keeps the per-user programs folder, as it does when other programs leave it empty.
+left=$(comm -13 <(echo "$before") <(echo "$after") |
+    grep -v -E '/(Temp|temp)(/|$)|/AppData/Local/Microsoft|/windows/|/AppData/Local/Programs$' || true)
 [[ -z $left ]] || fail "files left after uninstalling: $left"
 ! "$wine" reg query "$key" >/dev/null 2>&1 || fail "the Apps and features entry is still there"
 pass "uninstalled: no file, shortcut or registry entry left"
