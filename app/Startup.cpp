@@ -2,6 +2,7 @@
 
 #include "app/URakiaMain.h"
 #include "app/frame/UAccessibility.h"
+#include "app/frame/UProgramStyle.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
 #include "windows/URakiaSpirtomer.h"
@@ -30,6 +31,12 @@ void SetProgramIdentity() {
 
 void ApplyStyle() {
     InitResources();
+    // Beneath the style sheet, which then lies over it; once, over the style the desktop chose.
+    if (qApp->styleSheet().isEmpty()) {
+        auto* style = new TProgramStyle(QApplication::style());
+        style->SetIcon(QStyle::SP_MessageBoxInformation, QStringLiteral(":/icons/information.svg"));
+        QApplication::setStyle(style);
+    }
 #ifdef Q_OS_ANDROID
     QFile sheet(QStringLiteral(":/style/android-emerald-dark.qss"));
 #else
