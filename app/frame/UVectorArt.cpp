@@ -10,6 +10,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -39,7 +40,10 @@ public:
         SkipSpace();
         return pos_ < text_.size() ? text_[pos_] : QChar();
     }
-    QChar Take() { return pos_ < text_.size() ? text_[pos_++] : QChar(); }
+    QChar Take() {
+        SkipSpace();
+        return pos_ < text_.size() ? text_[pos_++] : QChar();
+    }
     bool AtNumber() {
         const QChar c = Peek();
         return c.isDigit() || c == u'-' || c == u'+' || c == u'.';
@@ -147,7 +151,9 @@ QString ReadPathData(QStringView data, QPainterPath& path) {
     while (!reader.AtEnd()) {
         const QChar command = reader.Take();
         const bool relative = command.isLower();
-        const char upper = char(QChar(command).toUpper().toLatin1());
+        const char upper = command.toUpper().toLatin1();
+        if (lastCommand.isNull() && upper != 'M')
+            return QStringLiteral("the path data does not begin with a move");
         QVarLengthArray<qreal, 8> numbers;
         while (reader.AtNumber()) {
             const std::optional<qreal> number = reader.Number();
@@ -324,86 +330,6 @@ std::optional<qreal> ReadOpacity(QStringView text) {
     return std::clamp<qreal>(*value, 0, 1);
 }
 
-enum class Taken { Yes, NotMine, Wrong };
-
-// One presentation attribute into the style; Wrong for a value outside what is drawn.
-Taken TakeStyle(QStringView name, QStringView value, QBrush& fill, QString& fillGradient,
-                Qt::FillRule& fillRule, qreal& fillOpacity, QPen& pen, QString& strokeGradient,
-                qreal& strokeOpacity) {
-    const auto paint = [&](QBrush& brush, QString& gradient) {
-        if (value.trimmed() == u"none") {
-            brush = Qt::NoBrush;
-            gradient.clear();
-        } else if (const std::optional<QColor> colour = ReadColour(value)) {
-            brush = QBrush(*colour);
-            gradient.clear();
-        } else if (const std::optional<QString> id = ReadReference(value)) {
-            gradient = *id;
-        } else {
-            return Taken::Wrong;
-        }
-        return Taken::Yes;
-    };
-    const auto number = [&](auto set) {
-        const std::optional<qreal> n = ToNumber(value);
-        if (!n || *n < 0)
-            return Taken::Wrong;
-        set(*n);
-        return Taken::Yes;
-    };
-    if (name == u"fill")
-        return paint(fill, fillGradient);
-    if (name == u"stroke") {
-        QBrush brush = pen.brush();
-        const Taken taken = paint(brush, strokeGradient);
-        pen.setBrush(brush);
-        return taken;
-    }
-    if (name == u"fill-opacity" || name == u"stroke-opacity") {
-        const std::optional<qreal> opacity = ReadOpacity(value);
-        if (!opacity)
-            return Taken::Wrong;
-        (name == u"fill-opacity" ? fillOpacity : strokeOpacity) = *opacity;
-        return Taken::Yes;
-    }
-    if (name == u"fill-rule") {
-        if (value == u"evenodd")
-            fillRule = Qt::OddEvenFill;
-        else if (value == u"nonzero")
-            fillRule = Qt::WindingFill;
-        else
-            return Taken::Wrong;
-        return Taken::Yes;
-    }
-    if (name == u"stroke-width")
-        return number([&](qreal n) { pen.setWidthF(n); });
-    if (name == u"stroke-miterlimit")
-        return number([&](qreal n) { pen.setMiterLimit(n); });
-    if (name == u"stroke-linecap") {
-        if (value == u"butt")
-            pen.setCapStyle(Qt::FlatCap);
-        else if (value == u"round")
-            pen.setCapStyle(Qt::RoundCap);
-        else if (value == u"square")
-            pen.setCapStyle(Qt::SquareCap);
-        else
-            return Taken::Wrong;
-        return Taken::Yes;
-    }
-    if (name == u"stroke-linejoin") {
-        if (value == u"miter")
-            pen.setJoinStyle(Qt::SvgMiterJoin);
-        else if (value == u"round")
-            pen.setJoinStyle(Qt::RoundJoin);
-        else if (value == u"bevel")
-            pen.setJoinStyle(Qt::BevelJoin);
-        else
-            return Taken::Wrong;
-        return Taken::Yes;
-    }
-    return Taken::NotMine;
-}
-
 } // namespace
 
 TVectorArt::TVectorArt(const QString& fileName)
@@ -444,6 +370,82 @@ bool TVectorArt::Fail(const QXmlStreamReader& xml, const QString& what) {
     return false;
 }
 
+TVectorArt::Taken TVectorArt::TakeStyle(QStringView name, QStringView value, Style& style) {
+    QPen& pen = style.pen;
+    const auto paint = [&](QBrush& brush, QString& gradient) {
+        if (value.trimmed() == u"none") {
+            brush = Qt::NoBrush;
+            gradient.clear();
+        } else if (const std::optional<QColor> colour = ReadColour(value)) {
+            brush = QBrush(*colour);
+            gradient.clear();
+        } else if (const std::optional<QString> id = ReadReference(value)) {
+            gradient = *id;
+        } else {
+            return Taken::Wrong;
+        }
+        return Taken::Yes;
+    };
+    const auto number = [&](auto set) {
+        const std::optional<qreal> n = ToNumber(value);
+        if (!n || *n < 0)
+            return Taken::Wrong;
+        set(*n);
+        return Taken::Yes;
+    };
+    if (name == u"fill")
+        return paint(style.fill, style.fillGradient);
+    if (name == u"stroke") {
+        QBrush brush = pen.brush();
+        const Taken taken = paint(brush, style.strokeGradient);
+        pen.setBrush(brush);
+        return taken;
+    }
+    if (name == u"fill-opacity" || name == u"stroke-opacity") {
+        const std::optional<qreal> opacity = ReadOpacity(value);
+        if (!opacity)
+            return Taken::Wrong;
+        (name == u"fill-opacity" ? style.fillOpacity : style.strokeOpacity) = *opacity;
+        return Taken::Yes;
+    }
+    if (name == u"fill-rule") {
+        if (value == u"evenodd")
+            style.fillRule = Qt::OddEvenFill;
+        else if (value == u"nonzero")
+            style.fillRule = Qt::WindingFill;
+        else
+            return Taken::Wrong;
+        return Taken::Yes;
+    }
+    if (name == u"stroke-width")
+        return number([&](qreal n) { pen.setWidthF(n); });
+    if (name == u"stroke-miterlimit")
+        return number([&](qreal n) { pen.setMiterLimit(n); });
+    if (name == u"stroke-linecap") {
+        if (value == u"butt")
+            pen.setCapStyle(Qt::FlatCap);
+        else if (value == u"round")
+            pen.setCapStyle(Qt::RoundCap);
+        else if (value == u"square")
+            pen.setCapStyle(Qt::SquareCap);
+        else
+            return Taken::Wrong;
+        return Taken::Yes;
+    }
+    if (name == u"stroke-linejoin") {
+        if (value == u"miter")
+            pen.setJoinStyle(Qt::SvgMiterJoin);
+        else if (value == u"round")
+            pen.setJoinStyle(Qt::RoundJoin);
+        else if (value == u"bevel")
+            pen.setJoinStyle(Qt::BevelJoin);
+        else
+            return Taken::Wrong;
+        return Taken::Yes;
+    }
+    return Taken::NotMine;
+}
+
 bool TVectorArt::ReadSvg(QXmlStreamReader& xml) {
     if (xml.name() != u"svg")
         return Fail(xml, QStringLiteral("the root element is <%1>, not <svg>").arg(xml.name()));
@@ -471,9 +473,7 @@ bool TVectorArt::ReadSvg(QXmlStreamReader& xml) {
                 return Fail(xml, QStringLiteral("the viewBox \"%1\" cannot be read").arg(value));
             viewBox_ = QRectF(box[0], box[1], box[2], box[3]);
         } else if (name != u"version" && name != u"id" &&
-                   TakeStyle(name, value, root.fill, root.fillGradient, root.fillRule,
-                             root.fillOpacity, root.pen, root.strokeGradient,
-                             root.strokeOpacity) != Taken::Yes) {
+                   TakeStyle(name, value, root) != Taken::Yes) {
             return Fail(
                 xml,
                 QStringLiteral("the attribute %1=\"%2\" of <svg> is not drawn").arg(name, value));
@@ -509,7 +509,7 @@ bool TVectorArt::ReadChildren(QXmlStreamReader& xml, const Style& style,
             shape.kind = name == u"rect"     ? Kind::Rect
                          : name == u"circle" ? Kind::Circle
                                              : Kind::Path;
-            if (!ReadShape(xml, shape.kind, shape))
+            if (!ReadShape(xml, shape))
                 return false;
             if (name == u"g") {
                 if (!ReadChildren(xml, shape.style, shape.transforms))
@@ -528,17 +528,16 @@ bool TVectorArt::ReadChildren(QXmlStreamReader& xml, const Style& style,
     return !xml.hasError();
 }
 
-bool TVectorArt::ReadShape(QXmlStreamReader& xml, Kind kind, Shape& shape) {
+bool TVectorArt::ReadShape(QXmlStreamReader& xml, Shape& shape) {
     const QStringView element = xml.name();
+    const Kind kind = shape.kind;
     const bool group = element == u"g";
     Style& style = shape.style;
     QHash<QString, qreal> geometry;
     QString data;
     for (const QXmlStreamAttribute& attribute : xml.attributes()) {
         const QStringView name = attribute.qualifiedName(), value = attribute.value();
-        const Taken taken =
-            TakeStyle(name, value, style.fill, style.fillGradient, style.fillRule,
-                      style.fillOpacity, style.pen, style.strokeGradient, style.strokeOpacity);
+        const Taken taken = TakeStyle(name, value, style);
         if (taken == Taken::Yes || name == u"id")
             continue;
         if (taken == Taken::Wrong)
@@ -579,19 +578,23 @@ bool TVectorArt::ReadShape(QXmlStreamReader& xml, Kind kind, Shape& shape) {
     case Kind::Rect: {
         shape.rect = QRectF(geometry.value("x"), geometry.value("y"), geometry.value("width"),
                             geometry.value("height"));
+        if (shape.rect.isEmpty())
+            return Fail(xml, QStringLiteral("a <rect> without a width or a height"));
         // A corner takes at most half of its side; one radius given stands for both.
         qreal rx = std::min(geometry.value("rx", geometry.value("ry")), shape.rect.width() / 2);
         qreal ry = std::min(geometry.value("ry", geometry.value("rx")), shape.rect.height() / 2);
         if (rx < 0 || ry < 0)
             return Fail(xml, QStringLiteral("a negative corner radius"));
-        // QPainter takes them in percent of the half sides; whole percent, as Qt's SVG
-        // renderer has them.
+        // QPainter takes them in percent of the half sides. They are cut to whole percent, as
+        // Qt's own SVG renderer cut them, so that the art looks as it was drawn and checked.
         shape.rx = int(rx * (100 / (shape.rect.width() / 2)));
         shape.ry = int(ry * (100 / (shape.rect.height() / 2)));
         break;
     }
     case Kind::Circle: {
         const qreal r = geometry.value("r");
+        if (r <= 0)
+            return Fail(xml, QStringLiteral("a <circle> without a radius"));
         shape.rect = QRectF(geometry.value("cx") - r, geometry.value("cy") - r, r * 2, r * 2);
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBrush>
+#include <QByteArray>
 #include <QHash>
 #include <QIcon>
 #include <QIconEngine>
@@ -22,9 +23,9 @@ class QXmlStreamReader;
 // no platform needs Qt's SVG module or its plugins.
 //
 // Only the part of SVG that the art is written in is read: svg with width, height and viewBox;
-// g, path (every path command), rect (rx, ry), circle; linear and radial gradients in the
-// shape's box with stops and their opacity; fill, fill-opacity, fill-rule, stroke,
-// stroke-width, stroke-opacity, stroke-linecap, stroke-linejoin, stroke-miterlimit and
+// g, path (every path command), rect (rx, ry), circle; linear and radial gradients, in the
+// shape's box or in user space, with stops and their opacity; fill, fill-opacity, fill-rule,
+// stroke, stroke-width, stroke-opacity, stroke-linecap, stroke-linejoin, stroke-miterlimit and
 // transform; colours as #rgb or #rrggbb. Titles, descriptions and comments are skipped. Anything
 // else makes the picture invalid, named with its line in Error() and in a warning, and nothing
 // of it is drawn: a picture is drawn whole or not at all, never silently wrong.
@@ -77,12 +78,16 @@ private:
         QVarLengthArray<QTransform, 2> transforms;
     };
 
+    // Whether an attribute was one of the style's, and its value one that is drawn.
+    enum class Taken { Yes, NotMine, Wrong };
+    static Taken TakeStyle(QStringView name, QStringView value, Style& style);
+
     void Read(QXmlStreamReader& xml);
     bool ReadSvg(QXmlStreamReader& xml);
     bool ReadChildren(QXmlStreamReader& xml, const Style& style,
                       const QVarLengthArray<QTransform, 2>& transforms);
     bool ReadGradient(QXmlStreamReader& xml);
-    bool ReadShape(QXmlStreamReader& xml, Kind kind, Shape& shape);
+    bool ReadShape(QXmlStreamReader& xml, Shape& shape);
     bool ResolveGradients();
     bool Fail(const QXmlStreamReader& xml, const QString& what);
     void Draw(QPainter* painter, const Shape& shape) const;

@@ -178,6 +178,10 @@ void VectorArtTest::namesWhatItDoesNotDraw_data() {
         << svg(R"svg(<path d="M0,0 L4"/>)svg") << "the path command \"L\" has 1 numbers";
     QTest::newRow("a path command")
         << svg(R"svg(<path d="M0,0 B4,4"/>)svg") << "the path command \"B\"";
+    QTest::newRow("no move first")
+        << svg(R"svg(<path d="L4,4 H8"/>)svg") << "does not begin with a move";
+    QTest::newRow("a rect without a size")
+        << svg(R"svg(<rect x="2" width="4" rx="1"/>)svg") << "a <rect> without a width or a height";
     QTest::newRow("a flat arc") << svg(R"svg(<path d="M0,0 A0,4 0 0 1 4,4"/>)svg")
                                 << "an arc with a zero radius";
     QTest::newRow("a linked gradient")
