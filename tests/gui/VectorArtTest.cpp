@@ -67,10 +67,10 @@ Difference Compare(const QImage& a, const QImage& b) {
 }
 
 QByteArray Svg(const char* body) {
-    return QByteArray(
-               R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">
-)svg") + body +
-           "\n</svg>\n";
+    return QByteArray(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32")svg"
+                      R"svg( viewBox="0 0 32 32">)svg"
+                      "\n") +
+           body + "\n</svg>\n";
 }
 
 } // namespace
@@ -189,7 +189,7 @@ void VectorArtTest::namesWhatItDoesNotDraw_data() {
         << "the attribute href=\"#b\" of <linearGradient>";
     QTest::newRow("a missing gradient")
         << svg(R"svg(<circle r="2" fill="url(#none)"/>)svg") << "no gradient \"none\"";
-    QTest::newRow("text") << svg(R"svg(<text x="2" y="8">Ракия</text>)svg") << "the element <text>";
+    QTest::newRow("text") << svg(R"svg(<text y="8">Ракия</text>)svg") << "the element <text>";
     QTest::newRow("broken XML") << svg(R"svg(<circle r="2">)svg")
                                 << "4: Opening and ending tag mismatch";
 }
