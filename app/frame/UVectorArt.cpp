@@ -7,10 +7,10 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <QXmlStreamReader>
-#include <QtMath>
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <utility>
 
@@ -94,8 +94,8 @@ void ArcTo(QPainterPath& path, QPointF from, qreal rx, qreal ry, qreal degrees, 
            bool sweep, QPointF to) {
     rx = std::abs(rx);
     ry = std::abs(ry);
-    const qreal sinPhi = std::sin(degrees * (M_PI / 180));
-    const qreal cosPhi = std::cos(degrees * (M_PI / 180));
+    const qreal sinPhi = std::sin(degrees * (std::numbers::pi / 180));
+    const qreal cosPhi = std::cos(degrees * (std::numbers::pi / 180));
     // Radii too small to reach from one end to the other grow until they just do.
     const qreal hx = (from.x() - to.x()) / 2, hy = (from.y() - to.y()) / 2;
     const qreal ux = cosPhi * hx + sinPhi * hy, uy = -sinPhi * hx + cosPhi * hy;
@@ -126,11 +126,11 @@ void ArcTo(QPainterPath& path, QPointF from, qreal rx, qreal ry, qreal degrees, 
     const qreal start = std::atan2(p0.y() - cy, p0.x() - cx);
     qreal turn = std::atan2(p1.y() - cy, p1.x() - cx) - start;
     if (sweep && turn < 0)
-        turn += 2 * M_PI;
+        turn += 2 * std::numbers::pi;
     else if (!sweep && turn > 0)
-        turn -= 2 * M_PI;
+        turn -= 2 * std::numbers::pi;
     // A half or a whole turn stays two or four pieces, whatever its last bit of rounding.
-    const int pieces = int(std::ceil(std::abs(turn / (M_PI / 2 + 0.001))));
+    const int pieces = int(std::ceil(std::abs(turn / (std::numbers::pi / 2 + 0.001))));
     for (int i = 0; i < pieces; ++i) {
         const qreal a = start + i * turn / pieces;
         const qreal b = start + (i + 1) * turn / pieces;
