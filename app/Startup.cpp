@@ -2,6 +2,7 @@
 
 #include "app/URakiaMain.h"
 #include "app/frame/UAccessibility.h"
+#include "app/frame/UProgramStyle.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
 #include "windows/URakiaSpirtomer.h"
@@ -48,8 +49,15 @@ void ApplyStyle() {
 #ifdef Q_OS_WIN
     // The style sheet is drawn over Fusion on Linux; the same base keeps the windows alike on
     // Windows, where Qt would otherwise draw the unstyled parts in the Windows look.
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    if (qApp->styleSheet().isEmpty())
+        QApplication::setStyle(QStringLiteral("Fusion"));
 #endif
+    // Beneath the style sheet, which then lies over it; once, over the style the desktop chose.
+    if (qApp->styleSheet().isEmpty()) {
+        auto* style = new TProgramStyle(QApplication::style());
+        style->SetIcon(QStyle::SP_MessageBoxInformation, QStringLiteral(":/icons/information.svg"));
+        QApplication::setStyle(style);
+    }
 #ifdef Q_OS_ANDROID
     QFile sheet(QStringLiteral(":/style/android-emerald-dark.qss"));
 #else

@@ -17,5 +17,6 @@ void SetProgramIdentity();
 // sees yet, and no input is handled before every window exists, so the menu finds them all.
 void OpenMainForm(const std::function<void()>& afterFirstFrame = {});
 
-// Applies the application-wide style sheet (the Android variant on Android).
+// Applies the program's look: the desktop's style with the program's own message icon
+// (TProgramStyle), under the application-wide style sheet (the Android variant on Android).
 void ApplyStyle();

@@ -1,29 +1,20 @@
 #include "app/Startup.h"
+#include "app/frame/UVectorArt.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
-// The program's icon, drawn once at the sizes the window system takes. Given the scalable
-// file itself, Qt would load its icon plugin and parse the file again for each size of each
-// window.
+// The program's icon, drawn once, from one reading of its file, at the sizes the window system
+// takes.
 static QIcon ProgramIcon() {
-    QSvgRenderer renderer(QStringLiteral(":/velbomat.svg"));
+    const TVectorArt art(QStringLiteral(":/velbomat.svg"));
     QIcon icon;
-    for (int size : {16, 32, 64, 128}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
+    for (int size : {16, 32, 64, 128})
+        icon.addPixmap(art.Pixmap(QSize(size, size)));
     return icon;
 }
 

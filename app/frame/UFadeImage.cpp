@@ -1,11 +1,11 @@
 #include "app/frame/UFadeImage.h"
 
+#include "app/frame/UVectorArt.h"
 #include "app/frame/UVisibilityWatch.h"
 
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <algorithm>
 #include <cmath>
@@ -67,8 +67,8 @@ void TFadeImage::SetPictures(const QString& startFile, const QString& stopFile,
     stop_ = Shape();
     stop_.file = stopFile;
     // Parsing the start image gives its size, and it is needed for the first paint anyway.
-    start_.source = std::make_unique<QSvgRenderer>(startFile);
-    size_ = start_.source->isValid() ? start_.source->defaultSize() : QSize();
+    start_.source = std::make_unique<TVectorArt>(startFile);
+    size_ = start_.source->IsValid() ? start_.source->DefaultSize() : QSize();
     colour_ = colour;
     shadedFade_ = -1;
     PlacePicture();
@@ -161,15 +161,15 @@ void TFadeImage::Render(Shape& shape) {
     shape.coverage = QImage();
     shape.cut = QRect();
     if (!shape.source)
-        shape.source = std::make_unique<QSvgRenderer>(shape.file);
-    if (!shape.source->isValid())
+        shape.source = std::make_unique<TVectorArt>(shape.file);
+    if (!shape.source->IsValid())
         return;
     // Both shapes take the start picture's place and size, whatever their own.
     const QSize pixels = (QSizeF(pictureRect_.size()) * ratio).toSize();
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    shape.source->render(&painter, QRectF(QPointF(0, 0), pixels));
+    shape.source->Render(&painter, QRectF(QPointF(0, 0), pixels));
     painter.end();
     const QImage coverage = image.convertToFormat(QImage::Format_Alpha8);
     // Nothing outside the shape ever changes, so only the part that it covers is kept.

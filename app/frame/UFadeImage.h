@@ -15,14 +15,14 @@
 #include <memory>
 #include <vector>
 
-class QSvgRenderer;
+class TVectorArt;
 class TVisibilityWatch;
 
 // Shows a picture that cross-fades between a start and a stop image: the start image at
 // opacity 1 - t and the stop image at opacity t, scaled to fit with its proportions kept and
-// centred, on the background colour of the widget it lies on. The images are shapes (SVG)
-// drawn in one colour, rendered at the device pixels they take, so they stay sharp at any
-// scale.
+// centred, on the background colour of the widget it lies on. The images are shapes (the
+// program's vector art, TVectorArt) drawn in one colour, rendered at the device pixels they take,
+// so they stay sharp at any scale.
 //
 // Work is done when it is first needed, and once: of the start image only its size is read
 // when it is set, the rendering waits for its first paint; the stop image is read when t first
@@ -36,7 +36,8 @@ public:
     explicit TFadeImage(QWidget* parent = nullptr);
     ~TFadeImage() override;
 
-    // The two images by file name (SVG, from the resources or from disk) and their colour.
+    // The two images by file name (vector art, from the resources or from disk) and their
+    // colour.
     void SetPictures(const QString& startFile, const QString& stopFile, const QColor& colour);
     // Normalised time: 0 shows the start picture, 1 the stop picture.
     void SetFade(qreal t);
@@ -55,7 +56,7 @@ protected:
 private:
     struct Shape {
         QString file;
-        std::unique_ptr<QSvgRenderer> source; // parsed when first needed
+        std::unique_ptr<TVectorArt> source; // read when first needed
         // How much of each pixel the shape covers (alpha only), at device pixels, cut to `cut`;
         // let go once the runs hold it.
         QImage coverage;

@@ -1,65 +1,19 @@
 #include "app/frame/UMenuHelper.h"
 
+#include "app/frame/UVectorArt.h"
+
 #include <QApplication>
 #include <QFile>
-#include <QIconEngine>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
-#include <QSvgRenderer>
-
-#include <utility>
-
-namespace {
-
-// Draws an SVG file when the icon is first drawn, at the size and pixel ratio it is drawn at,
-// and keeps the last drawing.
-class TSvgIcon : public QIconEngine {
-public:
-    explicit TSvgIcon(QString file)
-        : file_(std::move(file)) {}
-
-    QIconEngine* clone() const override { return new TSvgIcon(*this); }
-    bool isNull() override { return false; }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override {
-        const QSize pixels = size * scale;
-        if (drawn_.size() != pixels || drawn_.devicePixelRatio() != scale) {
-            drawn_ = QPixmap(pixels);
-            drawn_.fill(Qt::transparent);
-            QSvgRenderer renderer(file_);
-            QPainter painter(&drawn_);
-            renderer.render(&painter);
-            painter.end();
-            drawn_.setDevicePixelRatio(scale);
-        }
-        return drawn_;
-    }
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
-               QIcon::State state) override {
-        painter->drawPixmap(
-            rect, scaledPixmap(rect.size(), mode, state, painter->device()->devicePixelRatio()));
-    }
-
-private:
-    QString file_;
-    QPixmap drawn_;
-};
-
-} // namespace
 
 TImageList::TImageList(const QStringList& names, int size)
     : size_(size) {
     for (const QString& name : names) {
         const QString file = QStringLiteral(":/icons/%1.svg").arg(name);
         if (QFile::exists(file))
-            icons_.insert(name, QIcon(new TSvgIcon(file)));
+            icons_.insert(name, QIcon(new TVectorIcon(file)));
     }
 }
 

@@ -1,11 +1,13 @@
-// The information box as the user sees it, at the scale of the run (QT_SCALE_FACTOR): an icon
-// drawn for the screen's device pixels, not a small picture enlarged, and a single "OK" without
-// an icon, even under a style that gives dialog buttons icons, as some desktops' styles do.
+// The information box as the user sees it, at the scale of the run (QT_SCALE_FACTOR): the
+// program's own icon, drawn for the screen's device pixels, not a small picture enlarged, and a
+// single "OK" without an icon, even under a style that gives dialog buttons icons, as some
+// desktops' styles do.
 
 #include "GuiTestSupport.h"
 
 #include "app/Startup.h"
 #include "app/frame/UMenuHelper.h"
+#include "app/frame/UVectorArt.h"
 
 #include <QDialogButtonBox>
 #include <QProxyStyle>
@@ -84,6 +86,9 @@ private slots:
         QCOMPARE(box.icon, QMessageBox::Information);
         QCOMPARE(box.iconPixmap.devicePixelRatio(), box.ratio);
         QCOMPARE(box.iconPixmap.size(), QSize(box.iconSize, box.iconSize) * box.ratio);
+        // Drawn from the program's art, not taken from the desktop's style.
+        const TVectorArt art(QStringLiteral(":/icons/information.svg"));
+        QCOMPARE(box.iconPixmap.toImage(), art.Pixmap(box.iconPixmap.size(), box.ratio).toImage());
         QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
         QVERIFY(!box.okHasIcon);
     }

@@ -1,40 +1,84 @@
 // The menu's entries are drawn whole, with the condensed face the style names and, run with
 // fonts/no-condensed.conf as FONTCONFIG_FILE, on a system that lacks it. What the list draws is
-// read back from an SVG rendering of it, so that an entry cut short ("Температурна корек…")
-// shows as the very text drawn.
+// read back from the texts that drawing it hands the paint engine, so that an entry cut short
+// ("Температурна корек…") shows as the very text drawn.
 
 #include "GuiTestSupport.h"
 
 #include "app/Startup.h"
 #include "app/URakiaMain.h"
 
-#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QListWidget>
-#include <QSvgGenerator>
-#include <QXmlStreamReader>
+#include <QPaintEngine>
 
 namespace {
 
-// The texts that drawing the widget writes, in the order drawn.
-QStringList DrawnTexts(QWidget* widget) {
-    QBuffer svg;
-    svg.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&svg);
-    generator.setSize(widget->size());
-    generator.setResolution(widget->logicalDpiX());
-    widget->render(&generator);
-    svg.close();
+// A paint engine that keeps the texts drawn with it, in the order drawn, and draws nothing.
+class TextEngine : public QPaintEngine {
+public:
+    TextEngine()
+        : QPaintEngine(AllFeatures) {}
 
     QStringList texts;
-    QXmlStreamReader reader(svg.data());
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"text")
-            texts << reader.readElementText(QXmlStreamReader::IncludeChildElements);
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+    Type type() const override { return User; }
+};
+
+// A device of the widget's size and resolution that records what is drawn on it as text.
+class TextDevice : public QPaintDevice {
+public:
+    explicit TextDevice(const QWidget* widget)
+        : widget_(widget) {}
+
+    QStringList Texts() const { return engine_.texts; }
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return widget_->width();
+        case PdmHeight:
+            return widget_->height();
+        case PdmWidthMM:
+            return widget_->widthMM();
+        case PdmHeightMM:
+            return widget_->heightMM();
+        case PdmDpiX:
+        case PdmPhysicalDpiX:
+            return widget_->logicalDpiX();
+        case PdmDpiY:
+        case PdmPhysicalDpiY:
+            return widget_->logicalDpiY();
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        case PdmNumColors:
+            return 0;
+        case PdmDepth:
+            return 32;
+        }
+        return 0;
     }
-    return texts;
+
+private:
+    const QWidget* widget_;
+    mutable TextEngine engine_;
+};
+
+// The texts that drawing the widget writes, in the order drawn.
+QStringList DrawnTexts(QWidget* widget) {
+    TextDevice device(widget);
+    widget->render(&device);
+    return device.Texts();
 }
 
 bool CondensedFaceInstalled() {

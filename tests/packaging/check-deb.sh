@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a finished build tree and checks what a user would get from
 # it: exactly the program, its desktop entry, metainfo and icon under /usr; a Depends line that
-# dpkg-shlibdeps computed, with the fonts that the style sheet names; the recommended Wayland
-# plugin and opener; desktop files that agree with each other once installed; and a desktop
-# entry that names the class of the running program's window under X11.
+# dpkg-shlibdeps computed, with the fonts that the style sheet names, and without Qt Svg; the
+# recommended Wayland plugin and opener; desktop files that agree with each other once
+# installed; and a desktop entry that names the class of the running program's window under X11.
 #
 # Usage: check-deb.sh BUILD_DIR APP_ID VERSION STYLE_SHEET
 set -euo pipefail
@@ -84,6 +84,13 @@ recommended=$(tr ',|' '\n\n' <<<"$recommends" | sed 's/(.*//; s/[[:space:]]//g')
 for package in qt6-wayland xdg-utils; do
     grep -Fxq "$package" <<<"$recommended" || fail "Recommends lacks $package: $recommends"
     grep -Fxq "$package" <<<"$depended" && fail "$package is a dependency, not a recommendation"
+done
+
+# The program draws its pictures and icons itself: Qt's SVG module and its plugins are no part
+# of what it needs.
+for package in libqt6svg6 qt6-svg-plugins; do
+    grep -Fxq "$package" <<<"$depended"$'\n'"$recommended" &&
+        fail "the package names $package, which the program does not need: $depends; $recommends"
 done
 
 # Installed side by side, the launcher must name the icon and program that the package

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QProxyStyle>
+#include <QString>
+
+// The application's style with some of its standard icons drawn from the program's own vector
+// art (TVectorArt): the message box's information icon, say. A style sheet's icon would need
+// Qt's SVG plugins to read the file, and a missing plugin leaves the box without its icon.
+class TProgramStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    // Over the given style, which it takes over.
+    explicit TProgramStyle(QStyle* base);
+
+    // The icon for the standard pixmap, drawn from the vector art file.
+    void SetIcon(StandardPixmap which, const QString& file);
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
+
+private:
+    QHash<int, QIcon> icons_;
+};
