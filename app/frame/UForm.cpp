@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
@@ -70,6 +71,11 @@ void TForm::StyleWhenShown() {
         QCoreApplication::removePostedEvents(widget, QEvent::PolishRequest);
 }
 
+void TForm::SetFirstInput(QWidget* widget) {
+    firstInput_ = widget;
+    widget->setFocus(Qt::OtherFocusReason);
+}
+
 void TForm::Show() {
     if (isVisible()) {
         if (isMinimized())
@@ -79,6 +85,12 @@ void TForm::Show() {
     }
     raise();
     activateWindow();
+    if (firstInput_) {
+        // A field given the focus selects its text; one that has it already keeps its caret.
+        firstInput_->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(firstInput_.data()))
+            edit->selectAll();
+    }
 }
 
 void TForm::showEvent(QShowEvent* event) {

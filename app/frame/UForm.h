@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -22,8 +23,13 @@ public:
           QWidget* parent = nullptr);
 
     // Shows a hidden window (placing it the first time) and emits OnShow; an already visible
-    // window is only restored, raised and activated, and OnShow does not run again.
+    // window is only restored, raised and activated, and OnShow does not run again. Either
+    // way the keyboard goes to the window's first input, if it has one, with all of its text
+    // selected, so that what the user types next replaces it.
     void Show();
+
+    // The widget that takes the keyboard whenever Show opens the window.
+    void SetFirstInput(QWidget* widget);
 
     // Runs `task` when the window is first shown, after the style has been applied to all of
     // it, before its layout is settled and the window placed; at once if it has been shown.
@@ -63,6 +69,7 @@ private:
     void CorrectForFrame();
 
     QSize designSize_;
+    QPointer<QWidget> firstInput_;
     std::vector<std::function<void()>> beforeFirstShow_;
     bool styled_ = false;
     bool placed_ = false;
