@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QWindow>
 
 #include <functional>
@@ -26,6 +28,22 @@ void SetProgramIdentity() {
     QApplication::setApplicationName(QStringLiteral("Velbomat"));
     QApplication::setOrganizationDomain(QStringLiteral("velbomat.org"));
     QApplication::setDesktopFileName(QStringLiteral("org.velbomat.Velbomat"));
+}
+
+bool LoadQtTranslation() {
+    auto* translator = new QTranslator(qApp);
+    const QString folders[] = {
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+    };
+    for (const QString& folder : folders) {
+        if (translator->load(QStringLiteral("qtbase_bg"), folder)) {
+            QCoreApplication::installTranslator(translator);
+            return true;
+        }
+    }
+    delete translator;
+    return false;
 }
 
 void ApplyStyle() {

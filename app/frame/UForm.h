@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -57,6 +58,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -73,8 +75,10 @@ private:
     std::vector<std::function<void()>> beforeFirstShow_;
     bool styled_ = false;
     bool placed_ = false;
-    // From the first show until the window system has had time to tell the frame.
-    bool awaitingFrame_ = false;
-    // What the last fit assumed of the frame.
+    // From the first show until the user moves or resizes the window: a frame that the window
+    // system tells, however late, fits the window again.
+    bool fitting_ = false;
+    // What the last fit assumed of the frame, and where it put the window.
     QMargins fittedFrame_;
+    QRect fittedGeometry_;
 };

@@ -105,6 +105,10 @@ bool NumberBoxTest::Activate(QWidget* window) {
 
 void NumberBoxTest::initTestCase() {
     GuiTest::UseTestLocale();
+    const QLocale locale = GuiTest::TestLocale();
+    qInfo("field locale %s: decimal point \"%s\", group separator \"%s\"",
+          qPrintable(locale.name()), qPrintable(locale.decimalPoint()),
+          qPrintable(locale.groupSeparator()));
     // Widgets take the default locale when they are created.
     window_ = new QWidget();
     auto* layout = new QVBoxLayout(window_);
