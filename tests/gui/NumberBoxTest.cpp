@@ -432,7 +432,7 @@ void NumberBoxTest::middleClickPastesAsAPasteDoes() {
     QCOMPARE(field_->text(), Localised("10.00"));
     clipboard->setText(QStringLiteral("−5 l"), QClipboard::Selection);
     field_->SetRange(-10, 100);
-    field_->setFocus(Qt::TabFocusReason);
+    field_->selectAll();
     QTest::keyClick(field_, Qt::Key_Delete);
     QTest::mouseClick(field_, Qt::MiddleButton, {}, QPoint(2, field_->height() / 2));
     QCOMPARE(field_->text(), QStringLiteral("-5"));
