@@ -48,12 +48,13 @@ QString GuideText() {
 void KeepWordsWhole(QPlainTextEdit* memo) {
     const QFontMetrics metrics(memo->font());
     int longest = 0;
-    for (const QString& word : memo->toPlainText().split(QRegularExpression(QStringLiteral("\\s+")),
-                                                        Qt::SkipEmptyParts))
+    for (const QString& word :
+         memo->toPlainText().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
         longest = std::max(longest, metrics.horizontalAdvance(word));
     // The layout keeps room for the caret at the end of a line.
     const int caret = memo->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, memo) + 1;
-    const int margins = 2 * (int(std::ceil(memo->document()->documentMargin())) + memo->frameWidth());
+    const int margins =
+        2 * (int(std::ceil(memo->document()->documentMargin())) + memo->frameWidth());
     memo->setMinimumWidth(longest + caret + margins +
                           memo->verticalScrollBar()->sizeHint().width());
     memo->setMinimumHeight(4 * metrics.lineSpacing() + margins);

@@ -72,20 +72,13 @@ TEST_P(UnderCLocale, CommitReadsTheFieldLocale) {
     const std::string tiny = "0." + std::string(400, '0') + "1";
     const std::string subnormal = "0." + std::string(309, '0') + "1";
     const Case cases[] = {
-        {"12,5", Bulgarian, 7, 0, 100, 12.5},
-        {"12.5", Bulgarian, 7, 0, 100, 12.5},
-        {"12,5", English, 7, 0, 1000, 12.5},
-        {"12.5", English, 7, 0, 100, 12.5},
-        {"1.234,5", German, 7, 0, 10000, 7},
-        {"12.5", German, 7, 0, 1000, 12.5},
-        {"-0,75", German, 7, -1, 1, -0.75},
-        {"+,5", Bulgarian, 7, 0, 100, 0.5},
-        {"3.", English, 7, 0, 100, 3},
-        {"1.2.3", English, 7, 0, 100, 7},
-        {huge.c_str(), English, 7, 0, 100, 100},
-        {hugeNegative.c_str(), English, 7, -5, 100, -5},
-        {tiny.c_str(), English, 7, -1, 1, 0},
-        {subnormal.c_str(), English, 7, -1, 1, 1e-310},
+        {"12,5", Bulgarian, 7, 0, 100, 12.5},    {"12.5", Bulgarian, 7, 0, 100, 12.5},
+        {"12,5", English, 7, 0, 1000, 12.5},     {"12.5", English, 7, 0, 100, 12.5},
+        {"1.234,5", German, 7, 0, 10000, 7},     {"12.5", German, 7, 0, 1000, 12.5},
+        {"-0,75", German, 7, -1, 1, -0.75},      {"+,5", Bulgarian, 7, 0, 100, 0.5},
+        {"3.", English, 7, 0, 100, 3},           {"1.2.3", English, 7, 0, 100, 7},
+        {huge.c_str(), English, 7, 0, 100, 100}, {hugeNegative.c_str(), English, 7, -5, 100, -5},
+        {tiny.c_str(), English, 7, -1, 1, 0},    {subnormal.c_str(), English, 7, -1, 1, 1e-310},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text).substr(0, 20) + " in " + c.locale.name().toStdString());
@@ -137,24 +130,12 @@ TEST_P(UnderCLocale, CommitReadsBothSeparatorsInEveryLocale) {
         double value; // 7, the old value, when the text is no number
     };
     const Case cases[] = {
-        {"12,5", 12.5},
-        {"12.5", 12.5},
-        {",5", 0.5},
-        {"43,6", 43.6},
-        {"1 000", 1000},
-        {"1\u00A0000,25", 1000.25},
-        {"1\u202F000", 1000},
-        {"−5", -5},
-        {"–5", -5},
-        {" 12,5 l ", 12.5},
-        {"1 кг", 1},
-        {"1.234,5", 7},
-        {"1,234.5", 7},
-        {"1,2,3", 7},
-        {"60 10", 7},
-        {"60\t10", 7},
-        {"1e5", 7},
-        {"1/2", 7},
+        {"12,5", 12.5},       {"12.5", 12.5},  {",5", 0.5},
+        {"43,6", 43.6},       {"1 000", 1000}, {"1\u00A0000,25", 1000.25},
+        {"1\u202F000", 1000}, {"−5", -5},      {"–5", -5},
+        {" 12,5 l ", 12.5},   {"1 кг", 1},     {"1.234,5", 7},
+        {"1,234.5", 7},       {"1,2,3", 7},    {"60 10", 7},
+        {"60\t10", 7},        {"1e5", 7},      {"1/2", 7},
     };
     for (const NamedLocale& named : FieldLocales)
         for (const Case& c : cases) {
@@ -236,11 +217,10 @@ TEST(IsFieldText, OneSignAtTheStartAndOneSeparator) {
         bool held;
     };
     const Case cases[] = {
-        {"", true},        {"-", true},      {"+5", true},      {"12,5", true},
-        {"12.5", true},    {"-,75", true},   {"10,00", true},   {"10,00,", false},
-        {"10,00.", false}, {"1.2.3", false}, {"1-2", false},    {"5-", false},
-        {"--5", false},    {"1x", false},    {" 1", false},     {"1 000", false},
-        {"−5", false},     {"1e5", false},
+        {"", true},       {"-", true},     {"+5", true},      {"12,5", true},    {"12.5", true},
+        {"-,75", true},   {"10,00", true}, {"10,00,", false}, {"10,00.", false}, {"1.2.3", false},
+        {"1-2", false},   {"5-", false},   {"--5", false},    {"1x", false},     {" 1", false},
+        {"1 000", false}, {"−5", false},   {"1e5", false},
     };
     for (const NamedLocale& named : FieldLocales)
         for (const Case& c : cases) {

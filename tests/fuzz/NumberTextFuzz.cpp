@@ -46,8 +46,9 @@ constexpr int FieldLocaleCount = 5;
 const QLocale& FieldLocale(int i) {
     static const QLocale locales[FieldLocaleCount] = {
         QLocale(QLocale::Bulgarian, QLocale::Bulgaria),
-        QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
-        QLocale(QLocale::Turkish, QLocale::Turkey), QLocale::c()};
+        QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Turkish, QLocale::Turkey),
+        QLocale::c()};
     return locales[i];
 }
 
@@ -110,11 +111,10 @@ void Check(const QString& text, const QLocale& locale, const char* cLocale, doub
 
 [[noreturn]] void FailPaste(const char* what, const QString& text, const QLocale& locale,
                             const QString& got) {
-    std::fprintf(stderr,
-                 "%s\n  pasted (UTF-8, percent-encoded): %s\n  taken: %s\n  field locale %s\n",
-                 what, text.toUtf8().toPercentEncoding().constData(),
-                 got.toUtf8().toPercentEncoding().constData(),
-                 locale.name().toLatin1().constData());
+    std::fprintf(
+        stderr, "%s\n  pasted (UTF-8, percent-encoded): %s\n  taken: %s\n  field locale %s\n", what,
+        text.toUtf8().toPercentEncoding().constData(), got.toUtf8().toPercentEncoding().constData(),
+        locale.name().toLatin1().constData());
     std::abort();
 }
 

@@ -5,8 +5,8 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QMimeData>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
@@ -350,7 +350,8 @@ void NumberBoxTest::focusFromTheKeyboardSelectsTheValue() {
 // 0,0010.
 void NumberBoxTest::clickSelectsTheWholeValue() {
     field_->SetValue(0);
-    QTest::mouseClick(field_, Qt::LeftButton, {}, QPoint(field_->width() - 4, field_->height() / 2));
+    QTest::mouseClick(field_, Qt::LeftButton, {},
+                      QPoint(field_->width() - 4, field_->height() / 2));
     QVERIFY(field_->hasFocus());
     QCOMPARE(field_->selectedText(), Localised("0.00"));
     QTest::keyClicks(field_, "10");
@@ -480,24 +481,24 @@ void NumberBoxTest::refusedInputChangesNothing_data() {
                                                << "10.00" << 10.0;
     QTest::newRow("a paste drops the unit") << 0 << 5 << none << "12.5 l"
                                             << "12.5" << 12.5;
-    QTest::newRow("a paste that begins like the old text")
-        << 0 << 5 << none << "1 l" << "1" << 1.0;
+    QTest::newRow("a paste that begins like the old text") << 0 << 5 << none << "1 l"
+                                                           << "1" << 1.0;
     QTest::newRow("a paste with a Cyrillic unit") << 0 << 5 << none << "1 кг"
                                                   << "1" << 1.0;
     QTest::newRow("a paste with the Unicode minus") << 0 << 5 << none << "−5"
                                                     << "-5" << -5.0;
     QTest::newRow("a paste with an en dash") << 0 << 5 << none << "–5"
                                              << "-5" << -5.0;
-    QTest::newRow("a paste with a word before the number")
-        << 0 << 5 << none << "about 12.5 litres" << "10.00" << 10.0;
+    QTest::newRow("a paste with a word before the number") << 0 << 5 << none << "about 12.5 litres"
+                                                           << "10.00" << 10.0;
     QTest::newRow("an exponent pasted") << 0 << 5 << none << "1e5"
                                         << "10.00" << 10.0;
     QTest::newRow("a fraction pasted") << 0 << 5 << none << "1/2"
                                        << "10.00" << 10.0;
     QTest::newRow("two cells pasted") << 0 << 5 << none << "60\t10"
                                       << "10.00" << 10.0;
-    QTest::newRow("a number pasted after the decimals")
-        << 5 << 0 << none << "5.5" << "10.00" << 10.0;
+    QTest::newRow("a number pasted after the decimals") << 5 << 0 << none << "5.5"
+                                                        << "10.00" << 10.0;
     QTest::newRow("a second separator typed") << 5 << 0 << "." << none << "10.00" << 10.0;
     QTest::newRow("a sign typed inside") << 2 << 0 << "-" << none << "10.00" << 10.0;
     QTest::newRow("typed letters among digits are dropped")

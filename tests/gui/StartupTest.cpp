@@ -18,11 +18,11 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
-#include <QLibraryInfo>
-#include <QMenu>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -135,8 +135,8 @@ void StartupTest::qtTextsAreBulgarian() {
     QVERIFY2(paste, qPrintable(texts.join(QStringLiteral(" | "))));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
     QVERIFY(!QApplication::activePopupWidget());
-    QCOMPARE(field->text(), QStringLiteral("12") + field->locale().decimalPoint() +
-                                QStringLiteral("5"));
+    QCOMPARE(field->text(),
+             QStringLiteral("12") + field->locale().decimalPoint() + QStringLiteral("5"));
     FrmVelbomat->close();
 }
 

@@ -29,8 +29,7 @@ QMargins FrameOf(const QWidget* window) {
 QString Describe(const QWidget* window) {
     QString text;
     QDebug(&text) << window->objectName() << "frame" << window->windowHandle()->frameGeometry()
-                  << "client"
-                  << window->geometry() << "margins" << FrameOf(window) << "area"
+                  << "client" << window->geometry() << "margins" << FrameOf(window) << "area"
                   << window->screen()->availableGeometry();
     return text;
 }
