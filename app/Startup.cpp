@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QWindow>
 
 #include <functional>
@@ -41,6 +43,22 @@ static void LoadBundledFonts() {
         return;
     for (const QString& file : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files))
         QFontDatabase::addApplicationFont(folder.filePath(file));
+}
+
+bool LoadQtTranslation() {
+    auto* translator = new QTranslator(qApp);
+    const QString folders[] = {
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+    };
+    for (const QString& folder : folders) {
+        if (translator->load(QStringLiteral("qtbase_bg"), folder)) {
+            QCoreApplication::installTranslator(translator);
+            return true;
+        }
+    }
+    delete translator;
+    return false;
 }
 
 void ApplyStyle() {

@@ -17,6 +17,12 @@ void SetProgramIdentity();
 // sees yet, and no input is handled before every window exists, so the menu finds them all.
 void OpenMainForm(const std::function<void()>& afterFirstFrame = {});
 
+// Loads Qt's own Bulgarian texts (qtbase_bg.qm: the fields' context menu, standard dialog
+// texts), from Qt's translations folder or from "translations" beside the program, where a
+// build that brings its own Qt ships them. The interface is Bulgarian whatever the system's
+// language. Returns whether they were found.
+bool LoadQtTranslation();
+
 // Applies the program's look: the desktop's style with the program's own message icon
 // (TProgramStyle), under the application-wide style sheet (the Android variant on Android).
 void ApplyStyle();

@@ -27,6 +27,7 @@ int main(int argc, char* argv[]) {
 #endif
     QApplication app(argc, argv);
     SetProgramIdentity();
+    LoadQtTranslation();
     ApplyStyle();
     // The window system shows the icon a moment after the window: nobody waits for it.
     OpenMainForm([] { QApplication::setWindowIcon(ProgramIcon()); });

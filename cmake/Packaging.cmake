@@ -41,9 +41,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends comes from the libraries the program really links (dpkg-shlibdeps), so it follows
 # the Qt and C++ runtime of the machine that builds the package; CPack appends those to the
 # fonts that the style sheet names, which no library pulls in and without which the menu's
-# entries are cut.
+# entries are cut, and to Qt's own Bulgarian texts (qtbase_bg.qm: the fields' context menu),
+# without which a Bulgarian interface would offer English ones.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra, qt6-translations-l10n")
 # Recommended, not required: without Qt's Wayland plugin the program still runs on X11 and
 # through Xwayland, and without xdg-open only the About box's links stay shut. apt installs
 # recommended packages by default.

@@ -3,8 +3,14 @@
 #include "app/frame/UCalcFrame.h"
 
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QStringList>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 TFrmRakiaManual* FrmRakiaManual = nullptr;
 
@@ -36,6 +42,24 @@ QString GuideText() {
     return lines.join(QLatin1Char('\n'));
 }
 
+// However small the user makes the window, the text box stays wide enough for its longest word
+// beside the scroll bar, so that lines break only between words, and tall enough for a few
+// lines.
+void KeepWordsWhole(QPlainTextEdit* memo) {
+    const QFontMetrics metrics(memo->font());
+    int longest = 0;
+    for (const QString& word :
+         memo->toPlainText().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        longest = std::max(longest, metrics.horizontalAdvance(word));
+    // The layout keeps room for the caret at the end of a line.
+    const int caret = memo->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, memo) + 1;
+    const int margins =
+        2 * (int(std::ceil(memo->document()->documentMargin())) + memo->frameWidth());
+    memo->setMinimumWidth(longest + caret + margins +
+                          memo->verticalScrollBar()->sizeHint().width());
+    memo->setMinimumHeight(4 * metrics.lineSpacing() + margins);
+}
+
 } // namespace
 
 // The guide has no title of its own. Without a caption its title bar would show the
@@ -54,6 +78,7 @@ TFrmRakiaManual::TFrmRakiaManual(QWidget* parent)
         font.setPixelSize(16);
         Memo1->setFont(font);
         Memo1->setPlainText(GuideText());
+        KeepWordsWhole(Memo1);
     });
     Memo1->setReadOnly(true);
     // A caret that the arrow keys move, so that a screen reader reads the text line by line.

@@ -75,7 +75,7 @@ TFrmRakiaMix::TFrmRakiaMix(QWidget* parent)
     setTabOrder(Button1, SUMAL);
     setTabOrder(SUMAL, SUMLI);
     // The window opens ready for the first number.
-    AL1->setFocus(Qt::OtherFocusReason);
+    SetFirstInput(AL1);
 
     connect(this, &TForm::OnShow, this, &TFrmRakiaMix::FormShow);
     connect(Button1, &QPushButton::clicked, this, &TFrmRakiaMix::Button1Click);

@@ -75,7 +75,7 @@ TFrmRakiaSpirtomer::TFrmRakiaSpirtomer(QWidget* parent)
     setTabOrder(KOEF, ALKKOR);
     setTabOrder(ALKKOR, AL);
     setTabOrder(AL, TE);
-    AL->setFocus(Qt::OtherFocusReason);
+    SetFirstInput(AL);
 
     connect(this, &TForm::OnShow, this, &TFrmRakiaSpirtomer::FormShow);
     connect(Button1, &QPushButton::clicked, this, &TFrmRakiaSpirtomer::Button1Click);

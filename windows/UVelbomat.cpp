@@ -72,7 +72,7 @@ TFrmVelbomat::TFrmVelbomat(QWidget* parent)
     setTabOrder(JelAlkGrad, Button1);
     setTabOrder(Button1, KolVod);
     // The window opens ready for the first number.
-    IZAlkGrad->setFocus(Qt::OtherFocusReason);
+    SetFirstInput(IZAlkGrad);
 
     connect(this, &TForm::OnShow, this, &TFrmVelbomat::FormShow);
     connect(Button1, &QPushButton::clicked, this, &TFrmVelbomat::Button1Click);

@@ -67,7 +67,7 @@ TFrmVinoTurshiaCalc::TFrmVinoTurshiaCalc(QWidget* parent)
     setTabOrder(EdProcent, Button1);
     setTabOrder(Button1, EdResultKol);
     // The window opens ready for the first number.
-    EdVoda->setFocus(Qt::OtherFocusReason);
+    SetFirstInput(EdVoda);
 
     connect(this, &TForm::OnShow, this, &TFrmVinoTurshiaCalc::FormShow);
     connect(Button1, &QPushButton::clicked, this, &TFrmVinoTurshiaCalc::Button1Click);
@@ -85,6 +85,12 @@ void TFrmVinoTurshiaCalc::FormShow() {
 }
 
 void TFrmVinoTurshiaCalc::ApplyModeTexts() {
+    if ((WhatCalc == Sugar || WhatCalc == Brine) && shownMode_ != 0 && WhatCalc != shownMode_) {
+        for (TNumberBox* field : {EdVoda, EdProcent, EdResultKol})
+            field->SetValue(0);
+    }
+    if (WhatCalc == Sugar || WhatCalc == Brine)
+        shownMode_ = WhatCalc;
     if (WhatCalc == Sugar) {
         LTitle->setText(QStringLiteral("Захарен градус на вино"));
         LVoda->setText(QStringLiteral("Количество вода в килограми или литри:"));

@@ -18,8 +18,10 @@ public:
     // 1 sugar for wine, 2 brine for pickles; 0 until the menu first chooses.
     int WhatCalc = 0;
 
-    // Chooses the mode. An open window takes the new mode's texts at once, keeping its values;
-    // a hidden one takes them when it is next shown.
+    // Chooses the mode. An open window takes the new mode's texts at once; a hidden one takes
+    // them when it is next shown. Whenever the texts change to the other mode, every field goes
+    // back to 0, so that no figure of one mode shows under the other's captions; shown again
+    // in the same mode, the window keeps what the user left in it.
     void SetMode(int whatCalc);
 
     QFrame* ToolBar1 = nullptr;
@@ -40,6 +42,9 @@ public slots:
 
 private:
     void ApplyModeTexts();
+
+    // The mode whose texts the window shows; 0 before it is first shown.
+    int shownMode_ = 0;
 };
 
 extern TFrmVinoTurshiaCalc* FrmVinoTurshiaCalc;

@@ -3,9 +3,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -18,9 +19,6 @@ TForm* mainForm = nullptr;
 // window placed with a generous title bar and thin borders fits under the common window
 // managers; once the real frame is known, the window is fitted again to it.
 constexpr QMargins TypicalFrame(4, 38, 4, 4);
-// X11 window managers tell the frame a little after they have mapped the window.
-constexpr int FrameReportDelayMs = 300;
-
 // The offset of r that keeps [r, r + length) inside [low, low + room), or at low when it
 // cannot fit at all.
 int Clamped(int r, int length, int low, int room) {
@@ -70,6 +68,11 @@ void TForm::StyleWhenShown() {
         QCoreApplication::removePostedEvents(widget, QEvent::PolishRequest);
 }
 
+void TForm::SetFirstInput(QWidget* widget) {
+    firstInput_ = widget;
+    widget->setFocus(Qt::OtherFocusReason);
+}
+
 void TForm::Show() {
     if (isVisible()) {
         if (isMinimized())
@@ -79,6 +82,12 @@ void TForm::Show() {
     }
     raise();
     activateWindow();
+    if (firstInput_) {
+        // A field given the focus selects its text; one that has it already keeps its caret.
+        firstInput_->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(firstInput_.data()))
+            edit->selectAll();
+    }
 }
 
 void TForm::showEvent(QShowEvent* event) {
@@ -93,14 +102,14 @@ void TForm::showEvent(QShowEvent* event) {
         if (mainForm && mainForm != this && mainForm->isVisible())
             setScreen(mainForm->screen());
         FitToScreen(designSize_, TypicalFrame, true);
-        // Some platforms know the frame already; X11 tells it once the window manager has
-        // framed the window.
+        // Some platforms know the frame already. An X11 window manager tells it once it has
+        // framed the window, which may be long after the window was shown (a busy or paused
+        // window manager); the window is fitted again whenever that happens, until the user
+        // places the window themselves.
+        fitting_ = true;
+        if (QWindow* handle = windowHandle())
+            handle->installEventFilter(this);
         CorrectForFrame();
-        awaitingFrame_ = true;
-        QTimer::singleShot(FrameReportDelayMs, this, [this] {
-            CorrectForFrame();
-            awaitingFrame_ = false;
-        });
     } else {
         // The window reopens where the user left it, unless the screen has changed since so
         // that it no longer fits there.
@@ -115,11 +124,32 @@ void TForm::showEvent(QShowEvent* event) {
 
 bool TForm::event(QEvent* event) {
     const bool handled = QWidget::event(event);
-    // The window manager activates or moves a window once it has framed it.
-    if (awaitingFrame_ &&
-        (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move))
+    if (!fitting_)
+        return handled;
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+        // A frame newly told comes with a move or not at all; a move or a resize that leaves
+        // the frame as it was, away from where the window was fitted, is the user's.
+        if (isVisible() && KnownFrame() == fittedFrame_ && geometry() != fittedGeometry_)
+            fitting_ = false;
+        else
+            CorrectForFrame();
+        break;
+    case QEvent::WindowActivate:
         CorrectForFrame();
+        break;
+    default:
+        break;
+    }
     return handled;
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    // The window manager maps a window once it has framed it: the window is exposed.
+    if (fitting_ && watched == windowHandle() && event->type() == QEvent::Expose)
+        CorrectForFrame();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
@@ -133,6 +163,10 @@ QScreen* TForm::TargetScreen() const {
 }
 
 QMargins TForm::KnownFrame() const {
+    // Asked of the window itself: the widget keeps the frame it last saw until the window next
+    // moves, and an X11 window manager may tell the frame without moving the window.
+    if (const QWindow* handle = windowHandle())
+        return handle->frameMargins();
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
@@ -157,7 +191,8 @@ void TForm::FitToScreen(QSize client, QMargins frame, bool centre) {
                  Clamped(outer.top(), outer.height(), area.top(), area.height()));
     // Placed by its client area: before the window system has told the frame, Qt would take a
     // frame position for the client's and leave the title bar above the screen's edge.
-    setGeometry(outer.marginsRemoved(frame));
+    fittedGeometry_ = outer.marginsRemoved(frame);
+    setGeometry(fittedGeometry_);
 }
 
 void TForm::CorrectForFrame() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMargins>
+#include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -22,8 +24,13 @@ public:
           QWidget* parent = nullptr);
 
     // Shows a hidden window (placing it the first time) and emits OnShow; an already visible
-    // window is only restored, raised and activated, and OnShow does not run again.
+    // window is only restored, raised and activated, and OnShow does not run again. Either
+    // way the keyboard goes to the window's first input, if it has one, with all of its text
+    // selected, so that what the user types next replaces it.
     void Show();
+
+    // The widget that takes the keyboard whenever Show opens the window.
+    void SetFirstInput(QWidget* widget);
 
     // Runs `task` when the window is first shown, after the style has been applied to all of
     // it, before its layout is settled and the window placed; at once if it has been shown.
@@ -51,6 +58,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -63,11 +71,14 @@ private:
     void CorrectForFrame();
 
     QSize designSize_;
+    QPointer<QWidget> firstInput_;
     std::vector<std::function<void()>> beforeFirstShow_;
     bool styled_ = false;
     bool placed_ = false;
-    // From the first show until the window system has had time to tell the frame.
-    bool awaitingFrame_ = false;
-    // What the last fit assumed of the frame.
+    // From the first show until the user moves or resizes the window: a frame that the window
+    // system tells, however late, fits the window again.
+    bool fitting_ = false;
+    // What the last fit assumed of the frame, and where it put the window.
     QMargins fittedFrame_;
+    QRect fittedGeometry_;
 };

@@ -1,43 +1,37 @@
 #include "app/frame/UNumberBox.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDropEvent>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QValidator>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
-// Drops what cannot be typed instead of refusing the whole edit, so that pasting "12,5 l"
-// leaves "12,5"; an edit that brings nothing typeable is refused, and QLineEdit then restores
-// the text and the selection as they were.
+// Keys, input methods and undo may leave only text that can still become one number: a key
+// that would bring a letter, a second decimal separator or a sign after the start is refused,
+// and QLineEdit then keeps the text and the selection as they were. Pastes and drops are read
+// whole before they reach the text (TNumberBox::InsertPasted).
 class TNumberFilter : public QValidator {
 public:
     explicit TNumberFilter(QLineEdit* field)
-        : QValidator(field) {
-        connect(field, &QLineEdit::textChanged, this,
-                [this](const QString& text) { before_ = text; });
-    }
+        : QValidator(field) {}
 
-    State validate(QString& input, int& pos) const override {
-        const std::optional<QString> kept = NumberText::Edited(before_, input, locale());
-        if (!kept)
-            return Invalid;
-        if (kept->size() != input.size()) {
-            pos -=
-                int(input.left(pos).size() - NumberText::Filter(input.left(pos), locale()).size());
-            input = *kept;
-        }
-        return Acceptable;
+    State validate(QString& input, int&) const override {
+        return NumberText::IsFieldText(input, locale()) ? Acceptable : Invalid;
     }
-
-private:
-    // The text as it was before the edit being validated.
-    QString before_;
 };
 
 } // namespace
@@ -94,7 +88,42 @@ void TNumberBox::Step(double delta) {
     selectAll();
 }
 
+bool TNumberBox::InsertPasted(const QString& text) {
+    if (isReadOnly())
+        return false;
+    const std::optional<QString> number = NumberText::Pasted(text, locale());
+    if (!number) {
+        emit inputRejected();
+        return false;
+    }
+    QString after = this->text();
+    if (hasSelectedText())
+        after.replace(selectionStart(), selectedText().size(), *number);
+    else
+        after.insert(cursorPosition(), *number);
+    if (!NumberText::IsFieldText(after, locale())) {
+        emit inputRejected();
+        return false;
+    }
+    insert(*number);
+    return true;
+}
+
+void TNumberBox::PasteFrom(QClipboard::Mode mode) {
+    InsertPasted(QGuiApplication::clipboard()->text(mode));
+}
+
 void TNumberBox::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        // Ctrl+Shift+Insert pastes the selection where the window system has one, as in
+        // QLineEdit.
+        const bool selection = event->key() == Qt::Key_Insert &&
+                               event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                               QGuiApplication::clipboard()->supportsSelection();
+        PasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -122,17 +151,95 @@ void TNumberBox::keyPressEvent(QKeyEvent* event) {
 
 void TNumberBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    // Whenever the keyboard brings the user here (Tab, a window opening or coming back to the
-    // front, a failed check), typing replaces the value instead of being appended to "0,00". A
-    // click places the caret where it lands, also one that activates the window on its way;
-    // the field's own context menu closing gives the user back the selection they had.
-    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason &&
-        QGuiApplication::mouseButtons() == Qt::NoButton)
+    // However the user comes here, typing replaces the value instead of being appended to
+    // "0,00": Tab, a window opening or coming back to the front, a failed check, and a click,
+    // as in a browser's address bar. A click selects on its release, after the press has
+    // placed the caret, and not when it drags a selection of its own. Once the field has the
+    // focus, a click places the caret. The field's own context menu closing gives the user
+    // back the selection they had.
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
+    const bool clicked = event->reason() == Qt::MouseFocusReason ||
+                         (QGuiApplication::mouseButtons() != Qt::NoButton &&
+                          rect().contains(mapFromGlobal(QCursor::pos())));
+    if (clicked)
+        selectOnRelease_ = true;
+    else
         selectAll();
+}
+
+void TNumberBox::mouseReleaseEvent(QMouseEvent* event) {
+    const bool selectAllNow = std::exchange(selectOnRelease_, false);
+    // The middle button pastes the window system's selection where it was pressed, read as a
+    // paste is.
+    if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        PasteFrom(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+    if (selectAllNow && event->button() == Qt::LeftButton && !hasSelectedText())
+        selectAll();
+}
+
+void TNumberBox::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    // The menu's Paste reads the clipboard as Ctrl+V does.
+    const QString paste = QLineEdit::tr("&Paste");
+    for (QAction* action : menu->actions()) {
+        if (!action->text().startsWith(paste))
+            continue;
+        disconnect(action, nullptr, this, nullptr);
+        connect(action, &QAction::triggered, this, [this] { PasteFrom(QClipboard::Clipboard); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TNumberBox::dragEnterEvent(QDragEnterEvent* event) {
+    dragMoveEvent(event);
+}
+
+void TNumberBox::dragMoveEvent(QDragMoveEvent* event) {
+    // Only a number that the field can take where it would land may be dropped; anything
+    // else shows that it cannot be.
+    const std::optional<QString> number =
+        isReadOnly() ? std::nullopt : NumberText::Pasted(event->mimeData()->text(), locale());
+    const int at = cursorPositionAt(event->position().toPoint());
+    if (!number || !NumberText::IsFieldText(text().insert(at, *number), locale())) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dragMoveEvent(event);
+}
+
+void TNumberBox::dropEvent(QDropEvent* event) {
+    // Hides the caret that the drag drew.
+    QDragLeaveEvent leave;
+    QLineEdit::dragLeaveEvent(&leave);
+    if (isReadOnly()) {
+        event->ignore();
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    if (!InsertPasted(event->mimeData()->text())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Dropped onto a field the user is not working in, the number would otherwise stay mere
+    // text that no Enter or leaving the field commits: it is committed at once, as typing is
+    // when the user moves on.
+    if (!hasFocus())
+        Commit();
 }
 
 void TNumberBox::focusOutEvent(QFocusEvent* event) {
     wheelDelta_ = 0;
+    selectOnRelease_ = false;
     // The field's own context menu is part of editing it: what is typed stays text meanwhile.
     if (event->reason() != Qt::PopupFocusReason)
         Commit();

@@ -2,6 +2,7 @@
 
 #include "app/frame/UNumberText.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 
 // The numeric field: holds a full-precision double within [Min, Max] and shows it with two
@@ -29,6 +30,11 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -38,6 +44,11 @@ protected:
 private:
     void Step(double delta);
     void ShowValue();
+    // Puts the number that the text reads as in place of the selection, or at the caret, as
+    // if typed. Text that is not one number, or that would leave two decimal separators in
+    // the field, is refused and changes nothing.
+    bool InsertPasted(const QString& text);
+    void PasteFrom(QClipboard::Mode mode);
 
     double value_ = 0;
     // Whether the text has been written since the field was first shown.
@@ -46,4 +57,6 @@ private:
     double max_ = 100;
     // The part of a wheel turn not yet stepped.
     int wheelDelta_ = 0;
+    // A click brought the focus here: its release selects the whole value.
+    bool selectOnRelease_ = false;
 };

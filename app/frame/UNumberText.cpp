@@ -31,10 +31,62 @@ QString Format(double value, const QLocale& locale) {
 
 namespace {
 
-bool IsTypeable(QChar c, const QString& decimalPoint) {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') ||
-           c == QLatin1Char('+') || c == QLatin1Char('.') || c == QLatin1Char(',') ||
-           decimalPoint.contains(c);
+bool IsDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The locale's decimal separator, when it is one character (it is in every locale Qt has).
+QChar LocalePoint(const QLocale& locale) {
+    const QString point = locale.decimalPoint();
+    return point.size() == 1 ? point.front() : QLatin1Char('.');
+}
+
+bool IsDecimalSeparator(QChar c, const QLocale& locale) {
+    return c == QLatin1Char('.') || c == QLatin1Char(',') || c == LocalePoint(locale);
+}
+
+bool IsTypeable(QChar c, const QLocale& locale) {
+    return IsDigit(c) || c == QLatin1Char('-') || c == QLatin1Char('+') ||
+           IsDecimalSeparator(c, locale);
+}
+
+// A blank that may mark off thousands, or the locale's own group separator where it cannot be
+// taken for a decimal point (an apostrophe in Switzerland).
+bool IsGroupSeparator(QChar c, const QLocale& locale) {
+    if (c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2009))
+        return true;
+    const QString group = locale.groupSeparator();
+    return group.size() == 1 && c == group.front() && !IsDecimalSeparator(c, locale);
+}
+
+// '-', '+', and the minus signs that word processors and web pages write: U+2212 and the en
+// dash.
+bool IsSign(QChar c) {
+    return c == QLatin1Char('-') || c == QLatin1Char('+') || c == QChar(0x2212) ||
+           c == QChar(0x2013);
+}
+
+bool IsMinus(QChar c) {
+    return c != QLatin1Char('+');
+}
+
+// The text without a trailing unit word ("l", "кг", "л.", "°C", "%") and the blanks before it.
+QStringView WithoutUnit(QStringView text) {
+    qsizetype end = text.size();
+    // An abbreviation's full stop; after a digit a point is a decimal point.
+    if (end >= 2 && text[end - 1] == QLatin1Char('.') && text[end - 2].isLetter())
+        --end;
+    qsizetype word = end;
+    while (word > 0 && text[word - 1].isLetter())
+        --word;
+    if (word < end) {
+        end = word;
+        if (end > 0 && text[end - 1] == QChar(0x00B0))
+            --end;
+    } else if (end > 0 && (text[end - 1] == QLatin1Char('%') || text[end - 1] == QChar(0x00B0))) {
+        --end;
+    }
+    return text.left(end).trimmed();
 }
 
 // Reads [+-]digits[.digits] (at least one digit), the whole text and nothing else, with '.'
@@ -81,48 +133,84 @@ bool ReadDecimal(const QString& text, double& value) {
 } // namespace
 
 QString Filter(const QString& text, const QLocale& locale) {
-    const QString decimalPoint = locale.decimalPoint();
     QString kept;
     kept.reserve(text.size());
     for (QChar c : text)
-        if (IsTypeable(c, decimalPoint))
+        if (IsTypeable(c, locale))
             kept.append(c);
     return kept;
 }
 
-std::optional<QString> Edited(const QString& before, const QString& after, const QLocale& locale) {
-    QString kept = Filter(after, locale);
-    if (kept.size() == after.size())
-        return kept;
-    const qsizetype shorter = std::min(before.size(), after.size());
-    qsizetype start = 0;
-    while (start < shorter && before[start] == after[start])
-        ++start;
-    qsizetype end = 0;
-    while (end < shorter - start &&
-           before[before.size() - 1 - end] == after[after.size() - 1 - end])
-        ++end;
-    const QString added = after.mid(start, after.size() - start - end);
-    if (!added.isEmpty() && Filter(added, locale).isEmpty())
+bool IsFieldText(const QString& text, const QLocale& locale) {
+    int separators = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!IsTypeable(c, locale))
+            return false;
+        if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && i > 0)
+            return false;
+        if (IsDecimalSeparator(c, locale) && ++separators > 1)
+            return false;
+    }
+    return true;
+}
+
+std::optional<QString> ReadNumber(const QString& text, const QLocale& locale) {
+    const QStringView number = WithoutUnit(QStringView(text).trimmed());
+    QString plain;
+    plain.reserve(number.size());
+    qsizetype i = 0;
+    if (i < number.size() && IsSign(number[i])) {
+        if (IsMinus(number[i]))
+            plain.append(QLatin1Char('-'));
+        ++i;
+    }
+    qsizetype digits = 0;
+    bool point = false;
+    // Digits of the whole part since its last group separator, and whether it had one.
+    qsizetype run = 0;
+    bool grouped = false;
+    for (; i < number.size(); ++i) {
+        const QChar c = number[i];
+        if (IsDigit(c)) {
+            plain.append(c);
+            ++digits;
+            ++run;
+        } else if (IsDecimalSeparator(c, locale)) {
+            if (point || (grouped && run != 3))
+                return std::nullopt;
+            point = true;
+            plain.append(QLatin1Char('.'));
+        } else if (!point && IsGroupSeparator(c, locale)) {
+            // "1 000" and "12 345 678", never "60 10": two numbers side by side are refused.
+            if (grouped ? run != 3 : (run < 1 || run > 3))
+                return std::nullopt;
+            grouped = true;
+            run = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || (grouped && !point && run != 3))
         return std::nullopt;
-    return kept;
+    return plain;
+}
+
+std::optional<QString> Pasted(const QString& text, const QLocale& locale) {
+    std::optional<QString> number = ReadNumber(text, locale);
+    if (number)
+        number->replace(QLatin1Char('.'), LocalePoint(locale));
+    return number;
 }
 
 double Commit(const QString& text, const QLocale& locale, double oldValue, double min, double max) {
     if (text == Format(oldValue, locale))
         return oldValue;
-    QString number = text.trimmed();
-    if (number.isEmpty())
+    if (text.trimmed().isEmpty())
         return Clamp(min, oldValue, min, max);
-    const QString group = locale.groupSeparator();
-    if (!group.isEmpty())
-        number.remove(group);
-    const QString decimalPoint = locale.decimalPoint();
-    if (decimalPoint != QLatin1String(".") && decimalPoint != QLatin1String(","))
-        number.replace(decimalPoint, QLatin1String("."));
-    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    const std::optional<QString> number = ReadNumber(text, locale);
     double value = 0;
-    if (!ReadDecimal(number, value))
+    if (!number || !ReadDecimal(*number, value))
         return oldValue;
     return Clamp(value, oldValue, min, max);
 }

@@ -7,6 +7,11 @@
 
 // Text <-> value rules of the numeric field, kept free of widgets so that they can be tested
 // and fuzzed on their own.
+//
+// "," and "." are both the decimal point in every locale, whatever the locale calls its group
+// separator: people type and paste either, and a separator silently dropped would turn 12,5
+// into 125. A group separator is read only where it cannot be a decimal point: a space, a
+// no-break space, or the locale's own when it is neither "," nor ".".
 namespace NumberText {
 
 // min(max(value, min), max); NaN keeps the old value.
@@ -20,17 +25,25 @@ QString Format(double value, const QLocale& locale);
 // '-', '+', '.', ',' and the locale's decimal separator.
 QString Filter(const QString& text, const QLocale& locale);
 
-// What an edit that turned the text `before` into `after` leaves in the field. An edit that
-// brought in characters but none that can be typed (a refused key, a paste of words) changes
-// nothing: the result is empty and the field keeps its text and selection. Otherwise the
-// characters that cannot be typed are dropped ("12,5 l" pasted gives "12,5"). The new
-// characters are told from the old ones by the longest common start and end of the two texts.
-std::optional<QString> Edited(const QString& before, const QString& after, const QLocale& locale);
+// Whether the field may hold the text while the user types: only characters that can be
+// typed, a sign only at the start and at most one decimal separator. A key or a paste that
+// would leave any other text is refused.
+bool IsFieldText(const QString& text, const QLocale& locale);
+
+// The one number that the text reads as, written plainly: an optional '-', ASCII digits and at
+// most one '.' ("−1 234,5 кг" gives "-1234.5"). Blanks around the number and a trailing unit
+// word ("l", "кг", "%", "°C") are dropped; the Unicode minus and the en dash are minus signs;
+// a group separator (see above) must mark off groups of three digits in the whole part.
+// Anything else, and text with two decimal separators, reads as no number.
+std::optional<QString> ReadNumber(const QString& text, const QLocale& locale);
+
+// What a paste or a drop of the text puts into the field: the number it reads as, with the
+// locale's decimal separator; nothing when the text does not read as one number.
+std::optional<QString> Pasted(const QString& text, const QLocale& locale);
 
 // The value a field holding oldValue in [min, max] takes when text is committed: text that
 // still shows the old value keeps it at full precision; blank text gives min; otherwise the
-// group separator is removed, '.' and ',' both become the decimal point and the text is read as
-// a decimal number and clamped. Unreadable text keeps the old value.
+// number the text reads as, clamped. Text that reads as no number keeps the old value.
 double Commit(const QString& text, const QLocale& locale, double oldValue, double min, double max);
 
 } // namespace NumberText

@@ -401,12 +401,13 @@ def check_sugar_and_brine(reader):
     reader.focus_lands_on("text", "Количество захар в килограми",
                           "the focus on the sugar result", value=number("2.50"))
 
-    # The brine entry while the window is open: the same fields, named after the brine texts.
+    # The brine entry while the window is open: the same fields, named after the brine texts,
+    # back at 0 (no sugar shown as salt), and the reader on the water again.
     window = reader.open_from_menu("Саламура за туршия", "frame", "Саламура за туршия")
     reader.expect(reader.fields(window), [
-        ("text", WATER, "", number("10.00"), False),
-        ("text", "Желан процент солен разтвор:", "", number("20.00"), False),
-        ("text", "Количество сол в килограми:", "", number("2.50"), True),
+        ("text", WATER, "", zero, False),
+        ("text", "Желан процент солен разтвор:", "", zero, False),
+        ("text", "Количество сол в килограми:", "", zero, True),
     ], "brine fields")
 
 

@@ -15,6 +15,30 @@ namespace {
 const QLocale Bulgarian(QLocale::Bulgarian, QLocale::Bulgaria);
 const QLocale English(QLocale::English, QLocale::UnitedStates);
 const QLocale German(QLocale::German, QLocale::Germany);
+const QLocale Turkish(QLocale::Turkish, QLocale::Turkey);
+
+// The field's locale is Qt's system locale, taken from LC_ALL, LC_NUMERIC or LANG. C, POSIX,
+// C.UTF-8 and no locale at all give Qt's C locale (a point, and a comma between groups);
+// LANG=bg_BG with LC_NUMERIC=en_US gives English numbers; de_DE and tr_TR write a comma and
+// group with a point.
+struct NamedLocale {
+    const char* name;
+    QLocale locale;
+};
+const NamedLocale FieldLocales[] = {
+    {"C", QLocale::c()},
+    {"POSIX", QLocale(QStringLiteral("POSIX"))},
+    {"C.UTF-8", QLocale(QStringLiteral("C.UTF-8"))},
+    {"bg_BG", Bulgarian},
+    {"en_US", English},
+    {"de_DE", German},
+    {"tr_TR", Turkish},
+};
+
+// "12.5" with the locale's decimal separator.
+QString Localised(const char* text, const QLocale& locale) {
+    return QString::fromUtf8(text).replace(QLatin1Char('.'), locale.decimalPoint());
+}
 
 class UnderCLocale : public testing::TestWithParam<const char*> {
 protected:
@@ -48,20 +72,13 @@ TEST_P(UnderCLocale, CommitReadsTheFieldLocale) {
     const std::string tiny = "0." + std::string(400, '0') + "1";
     const std::string subnormal = "0." + std::string(309, '0') + "1";
     const Case cases[] = {
-        {"12,5", Bulgarian, 7, 0, 100, 12.5},
-        {"12.5", Bulgarian, 7, 0, 100, 12.5},
-        {"12,5", English, 7, 0, 1000, 125},
-        {"12.5", English, 7, 0, 100, 12.5},
-        {"1.234,5", German, 7, 0, 10000, 1234.5},
-        {"12.5", German, 7, 0, 1000, 125},
-        {"-0,75", German, 7, -1, 1, -0.75},
-        {"+,5", Bulgarian, 7, 0, 100, 0.5},
-        {"3.", English, 7, 0, 100, 3},
-        {"1.2.3", English, 7, 0, 100, 7},
-        {huge.c_str(), English, 7, 0, 100, 100},
-        {hugeNegative.c_str(), English, 7, -5, 100, -5},
-        {tiny.c_str(), English, 7, -1, 1, 0},
-        {subnormal.c_str(), English, 7, -1, 1, 1e-310},
+        {"12,5", Bulgarian, 7, 0, 100, 12.5},    {"12.5", Bulgarian, 7, 0, 100, 12.5},
+        {"12,5", English, 7, 0, 1000, 12.5},     {"12.5", English, 7, 0, 100, 12.5},
+        {"1.234,5", German, 7, 0, 10000, 7},     {"12.5", German, 7, 0, 1000, 12.5},
+        {"-0,75", German, 7, -1, 1, -0.75},      {"+,5", Bulgarian, 7, 0, 100, 0.5},
+        {"3.", English, 7, 0, 100, 3},           {"1.2.3", English, 7, 0, 100, 7},
+        {huge.c_str(), English, 7, 0, 100, 100}, {hugeNegative.c_str(), English, 7, -5, 100, -5},
+        {tiny.c_str(), English, 7, -1, 1, 0},    {subnormal.c_str(), English, 7, -1, 1, 1e-310},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text).substr(0, 20) + " in " + c.locale.name().toStdString());
@@ -92,60 +109,133 @@ TEST_P(UnderCLocale, FormatUsesTheFieldLocale) {
     }
 }
 
-// A value read back from what the field shows, by a field that held something else.
+// A value read back from what the field shows, by a field that held something else, and
+// taken whole by a paste.
 TEST_P(UnderCLocale, ShownTextReadsBackToTheShownNumber) {
-    for (const QLocale& locale : {Bulgarian, English, German})
+    for (const NamedLocale& named : FieldLocales)
         for (double value : {0.0, 0.5, 12.25, 43.99, 1234.5, 2147483648.0}) {
-            const QString shown = NumberText::Format(value, locale);
-            SCOPED_TRACE(shown.toStdString() + " in " + locale.name().toStdString());
-            EXPECT_EQ(NumberText::Commit(shown, locale, 1, 0, 2147483648.0), value);
+            const QString shown = NumberText::Format(value, named.locale);
+            SCOPED_TRACE(shown.toStdString() + " in " + named.name);
+            EXPECT_EQ(NumberText::Commit(shown, named.locale, 1, 0, 2147483648.0), value);
+            EXPECT_TRUE(NumberText::IsFieldText(shown, named.locale));
+            EXPECT_EQ(NumberText::Pasted(shown, named.locale), shown);
         }
 }
 
-// An edit is what the field held before and what it holds after a key, a paste or a drop.
-TEST(Edited, KeepsTypeableCharactersAndRefusesEditsWithoutAny) {
+// "," and "." are the decimal point in every locale; only a blank between groups of three
+// digits is a group separator. Each case commits to the same value in every locale.
+TEST_P(UnderCLocale, CommitReadsBothSeparatorsInEveryLocale) {
     struct Case {
-        const char* before;
-        const char* after;
-        const QLocale& locale;
-        std::optional<const char*> kept; // nothing: the edit is refused
+        const char* text;
+        double value; // 7, the old value, when the text is no number
     };
     const Case cases[] = {
-        {"10,00", "100,00", Bulgarian, "100,00"}, // a digit typed
-        {"10,00", "10,0", Bulgarian, "10,0"},     // Backspace
-        {"10,00", "", Bulgarian, ""},             // Delete over everything
-        {"10,00", "x", Bulgarian, std::nullopt},  // a letter over everything
-        {"10,00", " ", Bulgarian, std::nullopt},  // Space over everything
-        {"10,00", "1ж", Bulgarian, std::nullopt}, // a Cyrillic letter over a part
-        {"10,00", "10,00x", Bulgarian, std::nullopt},
-        {"10,00", "garbage", English, std::nullopt},
-        {"10,00", "12,5 l", Bulgarian, "12,5"}, // a paste keeps what can be typed
-        {"7", "about 12.5 litres", English, "12.5"},
-        {"10.00", "1x2", English, "12"},
-        {"", "\t\n", English, std::nullopt},
-        {"", "5 %", English, "5"},
-        // Replacing "1" with "1x" cannot be told from typing "x" after it: the text stays.
-        {"1", "1x", English, std::nullopt},
-        // Text that could not be typed is dropped when the edit only removes.
-        {"1x0", "10", English, "10"},
-        {"1x00", "1x0", English, "10"},
+        {"12,5", 12.5},       {"12.5", 12.5},  {",5", 0.5},
+        {"43,6", 43.6},       {"1 000", 1000}, {"1\u00A0000,25", 1000.25},
+        {"1\u202F000", 1000}, {"−5", -5},      {"–5", -5},
+        {" 12,5 l ", 12.5},   {"1 кг", 1},     {"1.234,5", 7},
+        {"1,234.5", 7},       {"1,2,3", 7},    {"60 10", 7},
+        {"60\t10", 7},        {"1e5", 7},      {"1/2", 7},
     };
-    for (const Case& c : cases) {
-        const QString before = QString::fromUtf8(c.before);
-        const QString after = QString::fromUtf8(c.after);
-        SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
-        const std::optional<QString> kept = NumberText::Edited(before, after, c.locale);
-        ASSERT_EQ(kept.has_value(), c.kept.has_value());
-        if (kept) {
-            EXPECT_EQ(kept->toStdString(), *c.kept);
+    for (const NamedLocale& named : FieldLocales)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " in " + named.name);
+            EXPECT_EQ(NumberText::Commit(QString::fromUtf8(c.text), named.locale, 7, -10, 10000),
+                      c.value);
         }
-    }
+}
+
+// What a paste or a drop puts into the field, in every locale: the one number the text reads
+// as, with the locale's decimal separator, or nothing at all.
+TEST(Pasted, TakesOneNumberOrNothing) {
+    struct Case {
+        const char* text;
+        std::optional<const char*> taken; // with '.' for the locale's separator
+    };
+    const Case cases[] = {
+        {"12,5 l", "12.5"},
+        {"12.5 l", "12.5"},
+        {"1 l", "1"},
+        {"1 кг", "1"},
+        {"10 л.", "10"},
+        {"12,5l", "12.5"},
+        {"40 °C", "40"},
+        {"5 %", "5"},
+        {"  7.5\t", "7.5"},
+        {"60\n", "60"}, // one spreadsheet cell
+        {"−5", "-5"},   // U+2212
+        {"–5", "-5"},   // en dash
+        {"+5", "5"},
+        {"-,75", "-.75"},
+        {"3.", "3."},
+        {"1 000,5", "1000.5"},
+        {"1\u00A0000", "1000"},
+        {"12 345 678.9", "12345678.9"},
+        {"1e5", std::nullopt},
+        {"1E5", std::nullopt},
+        {"1/2", std::nullopt},
+        {"60\t10", std::nullopt}, // two cells
+        {"60 10", std::nullopt},
+        {"1000 000", std::nullopt},
+        {"1 000 00", std::nullopt},
+        {"1 000,5 000", std::nullopt},
+        {"1.234,5", std::nullopt},
+        {"1,234.5", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"1–2", std::nullopt},
+        {"5-", std::nullopt},
+        {"--5", std::nullopt},
+        {"- 5", std::nullopt},
+        {"about 12.5 litres", std::nullopt},
+        {"1 kg l", std::nullopt},
+        {"garbage", std::nullopt},
+        {"inf", std::nullopt},
+        {"0x1F", std::nullopt},
+        {"", std::nullopt},
+        {" \t ", std::nullopt},
+        {"-", std::nullopt},
+        {"l", std::nullopt},
+    };
+    for (const NamedLocale& named : FieldLocales)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " in " + named.name);
+            const std::optional<QString> taken =
+                NumberText::Pasted(QString::fromUtf8(c.text), named.locale);
+            ASSERT_EQ(taken.has_value(), c.taken.has_value());
+            if (taken) {
+                EXPECT_EQ(*taken, Localised(*c.taken, named.locale));
+                EXPECT_TRUE(NumberText::IsFieldText(*taken, named.locale));
+            }
+        }
+}
+
+// The text a field may hold while the user types: a key that would leave anything else, such
+// as a second decimal separator, is refused.
+TEST(IsFieldText, OneSignAtTheStartAndOneSeparator) {
+    struct Case {
+        const char* text;
+        bool held;
+    };
+    const Case cases[] = {
+        {"", true},       {"-", true},     {"+5", true},      {"12,5", true},    {"12.5", true},
+        {"-,75", true},   {"10,00", true}, {"10,00,", false}, {"10,00.", false}, {"1.2.3", false},
+        {"1-2", false},   {"5-", false},   {"--5", false},    {"1x", false},     {" 1", false},
+        {"1 000", false}, {"−5", false},   {"1e5", false},
+    };
+    for (const NamedLocale& named : FieldLocales)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " in " + named.name);
+            EXPECT_EQ(NumberText::IsFieldText(QString::fromUtf8(c.text), named.locale), c.held);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(CLocales, UnderCLocale,
-                         testing::Values("C", "bg_BG.UTF-8", "de_DE.UTF-8", "en_US.UTF-8"),
+                         testing::Values("C", "POSIX", "C.UTF-8", "bg_BG.UTF-8", "de_DE.UTF-8",
+                                         "en_US.UTF-8", "tr_TR.UTF-8"),
                          [](const auto& info) {
                              std::string name = info.param;
+                             if (name == "C.UTF-8")
+                                 return std::string("C_UTF8");
                              return name.substr(0, name.find('.'));
                          });
 

@@ -1,8 +1,11 @@
 // libFuzzer target for the numeric field's text rules. Whatever text reaches a commit, typed,
 // pasted or filtered, the field ends up holding its old value or a finite value within its
-// range, and the text it then shows reads back to the value it shows. Whatever an edit brings
-// in, the field keeps only characters that can be typed, and refuses the edit exactly when it
-// brings none of them.
+// range, and the text it then shows reads back to the value it shows. A paste is taken whole
+// or not at all: what it puts in the field is text the field may hold and commits to the
+// number the pasted text reads as. Built from the digits of the input, in every locale: ","
+// and "." both read as the decimal point, a shown value pasted with blanks, a unit, group
+// separators or the Unicode minus reads back to that value, and two numbers side by side,
+// joined by a tab, an exponent or a slash, or written with two separators, are refused.
 
 #include "app/frame/UNumberText.h"
 
@@ -34,13 +37,18 @@ struct CLocale {
 };
 
 // A plain array, never destroyed, so that the leak check at exit still sees the handles.
-CLocale cLocales[4];
+CLocale cLocales[7];
 std::size_t cLocaleCount = 0;
 
+// The field's locale: Qt's system locale, which C, POSIX, C.UTF-8 and no locale at all make
+// Qt's C locale, and LANG=bg_BG with LC_NUMERIC=en_US English.
+constexpr int FieldLocaleCount = 5;
 const QLocale& FieldLocale(int i) {
-    static const QLocale locales[] = {QLocale(QLocale::Bulgarian, QLocale::Bulgaria),
-                                      QLocale(QLocale::English, QLocale::UnitedStates),
-                                      QLocale(QLocale::German, QLocale::Germany)};
+    static const QLocale locales[FieldLocaleCount] = {
+        QLocale(QLocale::Bulgarian, QLocale::Bulgaria),
+        QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Turkish, QLocale::Turkey),
+        QLocale::c()};
     return locales[i];
 }
 
@@ -101,54 +109,113 @@ void Check(const QString& text, const QLocale& locale, const char* cLocale, doub
              read);
 }
 
-[[noreturn]] void FailEdit(const char* what, const QString& before, const QString& after,
-                           const QLocale& locale) {
+[[noreturn]] void FailPaste(const char* what, const QString& text, const QLocale& locale,
+                            const QString& got) {
     std::fprintf(
-        stderr, "%s\n  before (UTF-8, percent-encoded): %s\n  after: %s\n  field locale %s\n", what,
-        before.toUtf8().toPercentEncoding().constData(),
-        after.toUtf8().toPercentEncoding().constData(), locale.name().toLatin1().constData());
+        stderr, "%s\n  pasted (UTF-8, percent-encoded): %s\n  taken: %s\n  field locale %s\n", what,
+        text.toUtf8().toPercentEncoding().constData(), got.toUtf8().toPercentEncoding().constData(),
+        locale.name().toLatin1().constData());
     std::abort();
 }
 
-// The input split into what the field held and what an edit puts over part of it.
-void CheckEdit(const QString& text, const QLocale& locale, std::uint64_t h) {
-    const qsizetype split = qsizetype(h % std::uint64_t(text.size() + 1));
-    const QString before = NumberText::Filter(text.left(split), locale);
-    const QString added = text.mid(split);
-    const qsizetype from = qsizetype((h >> 20) % std::uint64_t(before.size() + 1));
-    const qsizetype to = from + qsizetype((h >> 40) % std::uint64_t(before.size() - from + 1));
-    const QString after = before.left(from) + added + before.mid(to);
-    const std::optional<QString> kept = NumberText::Edited(before, after, locale);
-    const QString typeable = NumberText::Filter(after, locale);
-    if (!added.isEmpty() && NumberText::Filter(added, locale).isEmpty()) {
-        if (kept)
-            FailEdit("an edit bringing nothing typeable was taken", before, after, locale);
-    } else if (kept && *kept != typeable) {
-        FailEdit("an edit kept more or less than its typeable characters", before, after, locale);
+// The input pasted as it is.
+void CheckPaste(const QString& text, const QLocale& locale, const Range& range, double old) {
+    const std::optional<QString> taken = NumberText::Pasted(text, locale);
+    const double committed = NumberText::Commit(text, locale, old, range.min, range.max);
+    if (!taken) {
+        if (committed != old && !text.trimmed().isEmpty() &&
+            text != NumberText::Format(old, locale))
+            FailPaste("a refused paste commits to a number", text, locale, QString());
+        return;
     }
-    // A refused edit that did bring something typeable is one that cannot be told from an edit
-    // that brought nothing: what it would have kept is the old text with one run cut out.
-    if (!kept) {
-        qsizetype start = 0;
-        while (start < typeable.size() && start < before.size() && typeable[start] == before[start])
-            ++start;
-        if (typeable.size() > before.size() || !before.endsWith(typeable.mid(start)))
-            FailEdit("a refused edit had brought typeable characters", before, after, locale);
+    if (!NumberText::IsFieldText(*taken, locale))
+        FailPaste("a paste put text in the field that it may not hold", text, locale, *taken);
+    if (text == NumberText::Format(old, locale) || *taken == NumberText::Format(old, locale))
+        return;
+    if (NumberText::Commit(*taken, locale, old, range.min, range.max) != committed)
+        FailPaste("a paste commits to another number than its text", text, locale, *taken);
+}
+
+// "a" + separator + "b" from the digits of the input.
+struct Digits {
+    QString a, b;
+};
+
+Digits SplitDigits(const QString& text, std::uint64_t h) {
+    QString digits;
+    for (QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digits.size() < 40)
+            digits.append(c);
+    const qsizetype split = qsizetype(h % std::uint64_t(digits.size() + 1));
+    return {digits.left(split), digits.mid(split)};
+}
+
+void ExpectTaken(const QString& text, const QLocale& locale, const QString& expected) {
+    const std::optional<QString> taken = NumberText::Pasted(text, locale);
+    if (!taken || *taken != expected)
+        FailPaste(taken ? "a number was pasted as another" : "a number was refused", text, locale,
+                  taken.value_or(QStringLiteral("(refused)")));
+}
+
+void ExpectRefused(const QString& text, const QLocale& locale) {
+    if (const std::optional<QString> taken = NumberText::Pasted(text, locale))
+        FailPaste("two numbers were taken as one", text, locale, *taken);
+    if (NumberText::IsFieldText(NumberText::Filter(text, locale), locale) &&
+        NumberText::Filter(text, locale) == text)
+        FailPaste("the field may hold text with two numbers", text, locale, text);
+}
+
+void CheckSeparators(const QString& text, const QLocale& locale, std::uint64_t h) {
+    const auto [a, b] = SplitDigits(text, h);
+    if (a.isEmpty() && b.isEmpty())
+        return;
+    const QString point = locale.decimalPoint();
+    const QString comma = a + QLatin1Char(',') + b;
+    const QString dot = a + QLatin1Char('.') + b;
+    // "," and "." are the same decimal point.
+    ExpectTaken(comma, locale, a + point + b);
+    ExpectTaken(dot, locale, a + point + b);
+    const double big = 1e300;
+    const double fromComma = NumberText::Commit(comma, locale, -1, -big, big);
+    const double fromDot = NumberText::Commit(dot, locale, -1, -big, big);
+    if (fromComma != fromDot || fromComma == -1)
+        FailPaste("a comma and a point commit to different numbers", comma, locale, dot);
+    // Surrounding blanks, a unit and a Unicode minus are dropped or read.
+    const QString unit = (h >> 7) & 1 ? QStringLiteral(" кг") : QStringLiteral("l");
+    ExpectTaken(QStringLiteral(" \u2212") + dot + unit + QLatin1Char('\t'), locale,
+                QLatin1Char('-') + a + point + b);
+    ExpectTaken(QStringLiteral("\u2013") + comma, locale, QLatin1Char('-') + a + point + b);
+    // Thousands marked off by a blank.
+    if (a.size() > 3) {
+        QString grouped = a;
+        const QChar blank = (h >> 9) & 1 ? QChar(0x00A0) : QLatin1Char(' ');
+        for (qsizetype at = grouped.size() - 3; at > 0; at -= 3)
+            grouped.insert(at, blank);
+        ExpectTaken(grouped + QLatin1Char(',') + b, locale, a + point + b);
     }
+    if (a.isEmpty() || b.isEmpty())
+        return;
+    // Two numbers side by side, or one with two separators.
+    for (const char* joint : {"\t", "e", "E", "/", "\n", ",5.", ".5,"})
+        ExpectRefused(a + QLatin1String(joint) + b, locale);
+    // A blank marks off thousands only before groups of three digits.
+    if (b.size() != 3)
+        ExpectRefused(a + QLatin1Char(' ') + b, locale);
 }
 
 void CheckText(const QString& text, std::uint64_t h) {
     const CLocale& c = cLocales[h % cLocaleCount];
     const locale_t previous = uselocale(c.handle);
     // Every field locale, each with a range of its own, so that an input costs little.
-    for (int l = 0; l < 3; ++l) {
+    for (int l = 0; l < FieldLocaleCount; ++l) {
         const QLocale& locale = FieldLocale(l);
         const Range& range = Ranges[(h >> (8 + 2 * l)) % std::size(Ranges)];
         Check(text, locale, c.name, OldValue(h, range), range);
-        // What the field's filter leaves of a paste.
+        // What is left of the text when only what can be typed is kept.
         Check(NumberText::Filter(text, locale), locale, c.name,
               (h >> 16) & 1 ? range.max : range.min, range);
-        CheckEdit(text, locale, Remix(h + l));
+        CheckPaste(text, locale, range, OldValue(Remix(h), range));
+        CheckSeparators(text, locale, Remix(h + l));
     }
     uselocale(previous);
 }
@@ -157,7 +224,8 @@ void CheckText(const QString& text, std::uint64_t h) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Each input runs under one of the C library locales a user may have, chosen by its hash.
-    for (const char* name : {"C", "bg_BG.UTF-8", "de_DE.UTF-8", "en_US.UTF-8"}) {
+    for (const char* name :
+         {"C", "POSIX", "C.UTF-8", "bg_BG.UTF-8", "de_DE.UTF-8", "en_US.UTF-8", "tr_TR.UTF-8"}) {
         if (locale_t handle = newlocale(LC_ALL_MASK, name, locale_t(0)))
             cLocales[cLocaleCount++] = {name, handle};
         else

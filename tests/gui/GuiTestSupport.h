@@ -14,9 +14,12 @@
 
 namespace GuiTest {
 
-// The locale named by VELBOMAT_TEST_LOCALE (set per run by CTest), bg_BG when unset.
+// The locale named by VELBOMAT_TEST_LOCALE (set per run by CTest), bg_BG when unset; "system"
+// is the one Qt takes from the environment, as the program does.
 inline QLocale TestLocale() {
     const QByteArray name = qgetenv("VELBOMAT_TEST_LOCALE");
+    if (name == "system")
+        return QLocale::system();
     return QLocale(name.isEmpty() ? QStringLiteral("bg_BG") : QString::fromLatin1(name));
 }
 

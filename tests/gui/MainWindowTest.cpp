@@ -9,6 +9,7 @@
 #include "windows/UVinoTurshiaCalc.h"
 
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -165,24 +166,34 @@ void MainWindowTest::entriesOpenTheirWindows_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("first"); // the input that takes the keyboard
     QTest::newRow("dilution") << 0 << "FrmVelbomat"
-                              << "Разреждане на ракия";
+                              << "Разреждане на ракия"
+                              << "IZAlkGrad";
     QTest::newRow("two-blend") << 1 << "FrmRakiaMix"
-                               << "Смесване на две ракии";
+                               << "Смесване на две ракии"
+                               << "AL1";
     QTest::newRow("correction") << 2 << "FrmRakiaSpirtomer"
-                                << "Температурна корекция на спиртомер";
+                                << "Температурна корекция на спиртомер"
+                                << "AL";
     QTest::newRow("sugar") << 3 << "FrmVinoTurshiaCalc"
-                           << "Захарен градус на вино";
+                           << "Захарен градус на вино"
+                           << "EdVoda";
     QTest::newRow("brine") << 4 << "FrmVinoTurshiaCalc"
-                           << "Саламура за туршия";
+                           << "Саламура за туршия"
+                           << "EdVoda";
     QTest::newRow("guide") << 5 << "FrmRakiaManual"
-                           << "Велбомат";
+                           << "Велбомат" << QString();
 }
 
+// Each entry opens its window with the keyboard on its first input, the value selected, so that
+// what the user types replaces it; so does the entry of a window already open, wherever its
+// focus was left.
 void MainWindowTest::entriesOpenTheirWindows() {
     QFETCH(int, row);
     QFETCH(QString, window);
     QFETCH(QString, caption);
+    QFETCH(QString, first);
     QListWidget* menu = FrmRakiaMain->LBMainMenu;
     ClickAt(FrmRakiaMain->sbMenu);
     ClickAt(menu, menu->visualItemRect(menu->item(row)).center());
@@ -194,6 +205,18 @@ void MainWindowTest::entriesOpenTheirWindows() {
     QVERIFY(shown);
     QVERIFY(shown->isVisible());
     QCOMPARE(shown->windowTitle(), caption);
+    if (first.isEmpty())
+        return;
+    for (int again = 0; again < 2; ++again) {
+        auto* input = qobject_cast<QLineEdit*>(shown->focusWidget());
+        QVERIFY(input);
+        QCOMPARE(input->objectName(), first);
+        QCOMPARE(input->selectedText(), input->text());
+        shown->findChild<QWidget*>(QStringLiteral("Button1"))->setFocus(Qt::TabFocusReason);
+        FrmRakiaMain->activateWindow();
+        ClickAt(FrmRakiaMain->sbMenu);
+        ClickAt(menu, menu->visualItemRect(menu->item(row)).center());
+    }
 }
 
 void MainWindowTest::openWindowIsOnlyRaisedAndKeepsItsPlace() {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
@@ -64,8 +65,12 @@ private slots:
     void readOnlyFieldIgnoresTheUser();
     void focusFromTheKeyboardSelectsTheValue_data();
     void focusFromTheKeyboardSelectsTheValue();
-    void clickPlacesTheCaret();
-    void pasteKeepsOnlyNumberCharacters();
+    void clickSelectsTheWholeValue();
+    void clickInTheFocusedFieldPlacesTheCaret();
+    void numpadCommaIsADecimalPoint();
+    void dropCommitsWhatItShows_data();
+    void dropCommitsWhatItShows();
+    void middleClickPastesAsAPasteDoes();
     void refusedInputChangesNothing_data();
     void refusedInputChangesNothing();
     void contextMenuPasteGoesToTheCaret();
@@ -100,6 +105,10 @@ bool NumberBoxTest::Activate(QWidget* window) {
 
 void NumberBoxTest::initTestCase() {
     GuiTest::UseTestLocale();
+    const QLocale locale = GuiTest::TestLocale();
+    qInfo("field locale %s: decimal point \"%s\", group separator \"%s\"",
+          qPrintable(locale.name()), qPrintable(locale.decimalPoint()),
+          qPrintable(locale.groupSeparator()));
     // Widgets take the default locale when they are created.
     window_ = new QWidget();
     auto* layout = new QVBoxLayout(window_);
@@ -129,17 +138,18 @@ void NumberBoxTest::typingCommitsOnFocusLoss_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("shown");
 
-    const bool commaGroups = GuiTest::TestLocale().groupSeparator() == QLatin1String(",");
     QTest::newRow("whole number") << 0.0 << 100.0 << 0.0 << "42" << 42.0 << "42.00";
     QTest::newRow("point as decimal") << 0.0 << 100.0 << 0.0 << "12.5" << 12.5 << "12.50";
-    QTest::newRow("comma: decimal, or group separator removed")
-        << 0.0 << 1000.0 << 0.0 << "12,5" << (commaGroups ? 125.0 : 12.5)
-        << (commaGroups ? "125.00" : "12.50");
+    // Whatever the locale calls its group separator.
+    QTest::newRow("comma as decimal") << 0.0 << 1000.0 << 0.0 << "12,5" << 12.5 << "12.50";
+    QTest::newRow("comma as decimal, as the correction is typed")
+        << 0.0 << 100.0 << 0.0 << "43,6" << 43.6 << "43.60";
+    QTest::newRow("a second separator is refused at the key")
+        << 0.0 << 1000.0 << 0.0 << "1,2.3" << 1.23 << "1.23";
     QTest::newRow("emptied field takes Min") << 10.0 << 44.0 << 20.0 << "" << 10.0 << "10.00";
     QTest::newRow("negative clamps to Min") << 0.0 << 100.0 << 3.0 << "-5" << 0.0 << "0.00";
     QTest::newRow("above Max clamps") << 0.0 << 100.0 << 3.0 << "150" << 100.0 << "100.00";
-    QTest::newRow("unreadable keeps the old value")
-        << 0.0 << 100.0 << 7.0 << "1.2.3" << 7.0 << "7.00";
+    QTest::newRow("unreadable keeps the old value") << 0.0 << 100.0 << 7.0 << "." << 7.0 << "7.00";
     QTest::newRow("lone sign keeps the old value") << 0.0 << 100.0 << 7.0 << "-" << 7.0 << "7.00";
     QTest::newRow("letters are dropped while typing")
         << 0.0 << 100.0 << 0.0 << "1x2 l" << 12.0 << "12.00";
@@ -306,6 +316,7 @@ void NumberBoxTest::focusFromTheKeyboardSelectsTheValue() {
         break;
     case ByWindowActivation:
         QTest::mouseClick(field_, Qt::LeftButton);
+        QTest::mouseClick(field_, Qt::LeftButton);
         QVERIFY(!field_->hasSelectedText());
         QVERIFY(Activate(elsewhere_));
         QVERIFY(Activate(window_));
@@ -334,8 +345,24 @@ void NumberBoxTest::focusFromTheKeyboardSelectsTheValue() {
     QCOMPARE(field_->Value(), 45.0);
 }
 
-void NumberBoxTest::clickPlacesTheCaret() {
+// As in a browser's address bar: the click that brings the focus selects the value, so that
+// typing replaces it. Appended to the "0,00" it would otherwise land after, typing 10 gives
+// 0,0010.
+void NumberBoxTest::clickSelectsTheWholeValue() {
+    field_->SetValue(0);
+    QTest::mouseClick(field_, Qt::LeftButton, {},
+                      QPoint(field_->width() - 4, field_->height() / 2));
+    QVERIFY(field_->hasFocus());
+    QCOMPARE(field_->selectedText(), Localised("0.00"));
+    QTest::keyClicks(field_, "10");
+    QTest::mouseClick(other_, Qt::LeftButton);
+    QCOMPARE(field_->Value(), 10.0);
+    QCOMPARE(field_->text(), Localised("10.00"));
+}
+
+void NumberBoxTest::clickInTheFocusedFieldPlacesTheCaret() {
     field_->SetValue(7);
+    QTest::mouseClick(field_, Qt::LeftButton);
     QTest::mouseClick(field_, Qt::LeftButton, {}, QPoint(2, field_->height() / 2));
     QVERIFY(field_->hasFocus());
     QVERIFY(!field_->hasSelectedText());
@@ -344,14 +371,74 @@ void NumberBoxTest::clickPlacesTheCaret() {
     QCOMPARE(field_->text(), Localised("17.00"));
 }
 
-void NumberBoxTest::pasteKeepsOnlyNumberCharacters() {
-    QGuiApplication::clipboard()->setText(Localised("about 12.5 litres"));
-    QTest::mouseClick(field_, Qt::LeftButton);
-    QTest::keyClick(field_, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field_, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(field_->text(), Localised("12.5"));
+// The decimal key of a Bulgarian keyboard's keypad writes a comma, whatever the locale.
+void NumberBoxTest::numpadCommaIsADecimalPoint() {
+    field_->SetValue(7);
+    GuiTest::TypeInto(field_, QStringLiteral("12"));
+    QTest::keyClick(field_, Qt::Key_Comma, Qt::KeypadModifier);
+    QTest::keyClick(field_, Qt::Key_5, Qt::KeypadModifier);
+    QCOMPARE(field_->text(), QStringLiteral("12,5"));
     QTest::keyClick(field_, Qt::Key_Return);
     QCOMPARE(field_->Value(), 12.5);
+}
+
+void NumberBoxTest::dropCommitsWhatItShows_data() {
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("a digit at the start") << "3" << false << "310.00" << 310.0;
+    QTest::newRow("a number with its unit") << "2 l" << false << "210.00" << 210.0;
+    QTest::newRow("into the field being typed in") << "3" << true << "310.00" << 310.0;
+    QTest::newRow("words are refused") << "three" << false << "10.00" << 10.0;
+    QTest::newRow("a second separator is refused") << "0.5" << false << "10.00" << 10.0;
+}
+
+// A drop shows and uses the same number: dropped onto a field the user is not working in, it
+// is committed at once; into the field being typed in, it is typed text like the rest.
+void NumberBoxTest::dropCommitsWhatItShows() {
+    QFETCH(QString, dropped);
+    QFETCH(bool, focused);
+    QFETCH(QString, shown);
+    QFETCH(double, value);
+
+    field_->SetRange(0, 1000);
+    field_->SetValue(10);
+    if (focused)
+        field_->setFocus(Qt::TabFocusReason);
+    QMimeData data;
+    data.setText(Localised(dropped));
+    const QPointF at(2, field_->height() / 2);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field_, &enter);
+    QCOMPARE(enter.isAccepted(), Localised(shown) != Localised("10.00"));
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field_, &drop);
+    QCOMPARE(field_->text(), Localised(shown));
+    QCOMPARE(field_->Value(), focused ? 10.0 : value);
+    QTest::mouseClick(other_, Qt::LeftButton);
+    QCOMPARE(field_->Value(), value);
+    QCOMPARE(field_->text(), Localised(shown));
+}
+
+// Where the window system has a selection (X11), the middle button pastes it as Ctrl+V does.
+void NumberBoxTest::middleClickPastesAsAPasteDoes() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        QSKIP("this platform has no selection to paste");
+    field_->SetValue(10);
+    clipboard->setText(QStringLiteral("60\t10"), QClipboard::Selection);
+    QTest::mouseClick(field_, Qt::MiddleButton, {}, QPoint(2, field_->height() / 2));
+    QCOMPARE(field_->text(), Localised("10.00"));
+    clipboard->setText(QStringLiteral("−5 l"), QClipboard::Selection);
+    field_->SetRange(-10, 100);
+    field_->selectAll();
+    QTest::keyClick(field_, Qt::Key_Delete);
+    QTest::mouseClick(field_, Qt::MiddleButton, {}, QPoint(2, field_->height() / 2));
+    QCOMPARE(field_->text(), QStringLiteral("-5"));
+    QTest::keyClick(field_, Qt::Key_Return);
+    QCOMPARE(field_->Value(), -5.0);
 }
 
 void NumberBoxTest::settingTheValueClampsAndRefusesNaN() {
@@ -392,8 +479,28 @@ void NumberBoxTest::refusedInputChangesNothing_data() {
                                                        << "10.00" << 10.0;
     QTest::newRow("blanks pasted over a part") << 3 << 2 << none << " \t "
                                                << "10.00" << 10.0;
-    QTest::newRow("a paste keeps what can be typed") << 0 << 5 << none << "12.5 l"
-                                                     << "12.5" << 12.5;
+    QTest::newRow("a paste drops the unit") << 0 << 5 << none << "12.5 l"
+                                            << "12.5" << 12.5;
+    QTest::newRow("a paste that begins like the old text") << 0 << 5 << none << "1 l"
+                                                           << "1" << 1.0;
+    QTest::newRow("a paste with a Cyrillic unit") << 0 << 5 << none << "1 кг"
+                                                  << "1" << 1.0;
+    QTest::newRow("a paste with the Unicode minus") << 0 << 5 << none << "−5"
+                                                    << "-5" << -5.0;
+    QTest::newRow("a paste with an en dash") << 0 << 5 << none << "–5"
+                                             << "-5" << -5.0;
+    QTest::newRow("a paste with a word before the number") << 0 << 5 << none << "about 12.5 litres"
+                                                           << "10.00" << 10.0;
+    QTest::newRow("an exponent pasted") << 0 << 5 << none << "1e5"
+                                        << "10.00" << 10.0;
+    QTest::newRow("a fraction pasted") << 0 << 5 << none << "1/2"
+                                       << "10.00" << 10.0;
+    QTest::newRow("two cells pasted") << 0 << 5 << none << "60\t10"
+                                      << "10.00" << 10.0;
+    QTest::newRow("a number pasted after the decimals") << 5 << 0 << none << "5.5"
+                                                        << "10.00" << 10.0;
+    QTest::newRow("a second separator typed") << 5 << 0 << "." << none << "10.00" << 10.0;
+    QTest::newRow("a sign typed inside") << 2 << 0 << "-" << none << "10.00" << 10.0;
     QTest::newRow("typed letters among digits are dropped")
         << 0 << 5 << "1x2" << none << "12" << 12.0;
 }
@@ -468,10 +575,14 @@ void NumberBoxTest::commitRules_data() {
                               << "12.5" << 1.0 << 12.5;
     QTest::newRow("bg group separator removed")
         << "bg_BG" << QString("1") + QChar(0x00A0) + "000" << 1.0 << 1000.0;
-    QTest::newRow("en comma is a group separator") << "en_US"
-                                                   << "12,5" << 1.0 << 125.0;
-    QTest::newRow("de point is a group separator") << "de_DE"
-                                                   << "12.5" << 1.0 << 125.0;
+    QTest::newRow("en comma is a decimal point") << "en_US"
+                                                 << "12,5" << 1.0 << 12.5;
+    QTest::newRow("de point is a decimal point") << "de_DE"
+                                                 << "12.5" << 1.0 << 12.5;
+    QTest::newRow("tr point is a decimal point") << "tr_TR"
+                                                 << "12.5" << 1.0 << 12.5;
+    QTest::newRow("C comma is a decimal point") << "C"
+                                                << "12,5" << 1.0 << 12.5;
     QTest::newRow("de comma") << "de_DE"
                               << "12,5" << 1.0 << 12.5;
     QTest::newRow("blanks trimmed") << "en_US"

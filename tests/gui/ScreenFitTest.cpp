@@ -16,9 +16,13 @@
 
 #include <QFrame>
 #include <QListWidget>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace CalcWindowTest;
 
@@ -214,6 +218,8 @@ private slots:
         QTRY_COMPARE(window->size(), window->minimumSize());
         QVERIFY(window->width() > 1 && window->height() > 1);
         VerifyNothingCut(window);
+        if (window == FrmRakiaManual)
+            VerifyNoWordBroken(FrmRakiaManual->Memo1);
     }
 
     void menuStaysInsideAShortMainWindow_data() {
@@ -294,6 +300,26 @@ private slots:
     }
 
 private:
+    // Every line of the guide's text that wraps does so between words (or after the hyphen of
+    // a compound, as in "по-голямо"), and a few lines show.
+    static void VerifyNoWordBroken(QPlainTextEdit* memo) {
+        QApplication::processEvents();
+        auto* layout = qobject_cast<QPlainTextDocumentLayout*>(memo->document()->documentLayout());
+        QVERIFY(layout);
+        for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+            layout->ensureBlockLayout(block);
+            const QString text = block.text();
+            for (int i = 1; i < block.layout()->lineCount(); ++i) {
+                const int start = block.layout()->lineAt(i).textStart();
+                QVERIFY2(start > 0 && (text.at(start - 1).isSpace() ||
+                                       text.at(start - 1) == QLatin1Char('-')),
+                         qPrintable(QStringLiteral("broken at width %1: ").arg(memo->width()) +
+                                    text.left(start) + QLatin1Char('|') + text.mid(start)));
+            }
+        }
+        QVERIFY(memo->viewport()->height() >= 3 * memo->fontMetrics().lineSpacing());
+    }
+
     // The lines of text drawn in the strip: for each run of rows with ink of the title's
     // colour, its leftmost column and its lowest row, in the strip's coordinates.
     static QList<QPair<int, int>> InkLines(QWidget* strip, const QLabel* title) {

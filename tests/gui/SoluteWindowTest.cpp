@@ -56,6 +56,16 @@ class SoluteWindowTest : public QObject {
         QVERIFY2(boxes.isEmpty(), boxes.isEmpty() ? "" : qPrintable(boxes.first().text));
     }
 
+    // Every field back at 0, and the focus on the water, ready to be typed over.
+    void VerifyCleared() {
+        for (TNumberBox* field : {window->EdVoda, window->EdProcent, window->EdResultKol}) {
+            QCOMPARE(field->Value(), 0.0);
+            QCOMPARE(field->text(), GuiTest::Localised(QStringLiteral("0.00")));
+        }
+        QCOMPARE(window->focusWidget(), window->EdVoda);
+        QCOMPARE(window->EdVoda->selectedText(), window->EdVoda->text());
+    }
+
     void VerifyTexts(int mode) {
         const ModeTexts texts = TextsOf(mode);
         QCOMPARE(window->WhatCalc, mode);
@@ -130,18 +140,41 @@ private slots:
         QTest::newRow("brine to sugar") << Brine << Sugar;
     }
 
+    // The menu switching an open window to the other mode shows the new texts over empty
+    // fields: the sugar is never shown under the salt's caption.
     void followsTheMenuWhileOpen() {
         QFETCH(int, before);
         QFETCH(int, mode);
         Reopen(before);
-        Calculate(QStringLiteral("10"), QStringLiteral("25"));
-        const QStringList values = FieldTexts(window);
+        Calculate(QStringLiteral("10"), QStringLiteral("5"));
+        QCOMPARE(window->EdResultKol->text(), GuiTest::Localised(QStringLiteral("0.53")));
 
         Open(mode);
         QVERIFY(window->isVisible());
         VerifyTexts(mode);
-        QCOMPARE(FieldTexts(window), values);
-        QCOMPARE(window->EdResultKol->text(), GuiTest::Localised(QStringLiteral("3.33")));
+        VerifyCleared();
+    }
+
+    void clearsTheFiguresOfTheOtherMode_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("brine, then sugar") << Brine << Sugar;
+        QTest::newRow("sugar, then brine") << Sugar << Brine;
+    }
+
+    // Closed after one mode and opened from the other's menu entry.
+    void clearsTheFiguresOfTheOtherMode() {
+        QFETCH(int, before);
+        QFETCH(int, mode);
+        Reopen(before);
+        Calculate(QStringLiteral("10"), QStringLiteral("5"));
+
+        Reopen(mode);
+        VerifyTexts(mode);
+        VerifyCleared();
+        // Ready for the new mode's first number.
+        QTest::keyClicks(window->EdVoda, "20");
+        QCOMPARE(window->EdVoda->text(), QStringLiteral("20"));
     }
 
     void rejectsTheFirstBadInput_data() {
@@ -248,10 +281,14 @@ private slots:
         Calculate(QStringLiteral("100"), QStringLiteral("10"));
         const QStringList before = FieldTexts(window);
 
+        // The focus left on the result comes back to the first input when the menu opens it.
+        window->EdResultKol->setFocus(Qt::TabFocusReason);
         Reopen(Sugar);
         QCOMPARE(FieldTexts(window), before);
         QCOMPARE(window->EdVoda->Value(), 100.0);
         QCOMPARE(window->EdProcent->Value(), 10.0);
+        QCOMPARE(window->focusWidget(), window->EdVoda);
+        QCOMPARE(window->EdVoda->selectedText(), window->EdVoda->text());
     }
 };
 

@@ -14,10 +14,15 @@
 #include "windows/UVelbomat.h"
 #include "windows/UVinoTurshiaCalc.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -28,6 +33,7 @@ private slots:
     void everyWindowExistsOnceTheMainWindowIsSeen();
     void windowsNotOpenedAreNotStyled();
     void menuOpensTheWindowsCreatedAtStart();
+    void qtTextsAreBulgarian();
 
 private:
     static QList<QWidget*> OtherWindows() {
@@ -98,6 +104,40 @@ void StartupTest::menuOpensTheWindowsCreatedAtStart() {
     for (const QLineEdit* field : FrmRakiaMix->findChildren<QLineEdit*>())
         QVERIFY2(field->x() > column, qPrintable(field->objectName()));
     QVERIFY(FrmRakiaMix->Label5->indent() > 0);
+}
+
+// The fields' context menu, Qt's own, speaks the interface's language, and its Paste still
+// reads the clipboard as the field's Ctrl+V does.
+void StartupTest::qtTextsAreBulgarian() {
+    const QString name = QStringLiteral("/qtbase_bg.qm");
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + name) &&
+        !QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/translations") +
+                       name))
+        QSKIP("Qt's Bulgarian translation is not installed (qt6-translations-l10n)");
+    QVERIFY(LoadQtTranslation());
+    FrmVelbomat->Show();
+    QVERIFY(QTest::qWaitForWindowActive(FrmVelbomat));
+    QLineEdit* field = FrmVelbomat->findChild<QLineEdit*>(QStringLiteral("IZAlkGrad"));
+    QVERIFY(field);
+    QCOMPARE(FrmVelbomat->focusWidget(), field);
+    QGuiApplication::clipboard()->setText(QStringLiteral("12,5 l"));
+    QTest::mouseClick(FrmVelbomat->windowHandle(), Qt::RightButton, {},
+                      field->mapTo(FrmVelbomat, field->rect().center()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QStringList texts;
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        texts << action->text();
+        if (action->text().startsWith(QStringLiteral("&Поставяне")))
+            paste = action;
+    }
+    QVERIFY2(paste, qPrintable(texts.join(QStringLiteral(" | "))));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(field->text(),
+             QStringLiteral("12") + field->locale().decimalPoint() + QStringLiteral("5"));
+    FrmVelbomat->close();
 }
 
 QTEST_MAIN(StartupTest)

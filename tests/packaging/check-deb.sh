@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a finished build tree and checks what a user would get from
 # it: exactly the program, its desktop entry, metainfo and icon under /usr; a Depends line that
-# dpkg-shlibdeps computed, with the fonts that the style sheet names, and without Qt Svg; the
-# recommended Wayland plugin and opener; desktop files that agree with each other once
-# installed; and a desktop entry that names the class of the running program's window under X11.
+# dpkg-shlibdeps computed, with the fonts that the style sheet names and Qt's Bulgarian texts,
+# and without Qt Svg; the recommended Wayland plugin and opener; desktop files that agree with
+# each other once installed; and a desktop entry that names the class of the running program's window under X11.
 #
 # Usage: check-deb.sh BUILD_DIR APP_ID VERSION STYLE_SHEET
 set -euo pipefail
@@ -61,6 +61,12 @@ depended=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g')
 for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
     grep -Fxq "$lib" <<<"$depended" || fail "Depends lacks $lib: $depends"
 done
+# Qt's own texts in Bulgarian: the package that holds the translation the program loads.
+qt_translation=$(dpkg -S '*/qt6/translations/qtbase_bg.qm' | cut -d: -f1)
+[[ -n "$qt_translation" ]] || fail "no package here holds qtbase_bg.qm"
+grep -Fxq "$qt_translation" <<<"$depended" ||
+    fail "Depends lacks $qt_translation, which holds qtbase_bg.qm: $depends"
+echo "Qt's Bulgarian texts: $qt_translation"
 
 # Each font family that the style sheet names must come from a package the .deb depends on,
 # or Qt silently puts another font in its place. fontconfig finds the file that serves the
