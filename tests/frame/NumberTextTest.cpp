@@ -41,6 +41,10 @@ QString Localised(const char* text, const QLocale& locale) {
 }
 
 class UnderCLocale : public testing::TestWithParam<const char*> {
+#ifdef _WIN32
+    // A Windows program keeps the C library's "C" locale unless it sets another, whatever the
+    // Windows locale (which these tests also run under): every parameter runs under that.
+#else
 protected:
     void SetUp() override {
         handle_ = newlocale(LC_ALL_MASK, GetParam(), locale_t(0));
@@ -59,6 +63,7 @@ protected:
 private:
     locale_t handle_ = locale_t(0);
     locale_t previous_ = locale_t(0);
+#endif
 };
 
 TEST_P(UnderCLocale, CommitReadsTheFieldLocale) {

@@ -74,9 +74,12 @@ private slots:
         GuiTest::UseTestLocale();
         ApplyStyle();
         CreateForms();
-        // Without the program's care, this style would put an icon on every dialog button.
+#ifndef Q_OS_WIN
+        // Without the program's care, this style would put an icon on every dialog button
+        // (Windows puts none on its buttons anyway).
         QDialogButtonBox plain(QDialogButtonBox::Ok);
         QVERIFY(!plain.button(QDialogButtonBox::Ok)->icon().isNull());
+#endif
     }
 
     void iconIsSharpAndOkPlain() {

@@ -49,20 +49,24 @@ add_executable(number_text_tests frame/NumberTextTest.cpp)
 target_link_libraries(number_text_tests PRIVATE velbomat_frame GTest::gtest_main)
 velbomat_wine_test(windows.number_text number_text_tests)
 
-# The fonts travel with the test programs as they do with the program: Qt's offscreen platform on
-# Windows knows no font of the system, so these are the only ones the tests have.
-file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/fonts)
+# The fonts and Qt's Bulgarian texts travel with the test programs as they do with the program:
+# Qt's offscreen platform on Windows knows no font of the system, so these are the only ones the
+# tests have.
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/fonts ${CMAKE_CURRENT_BINARY_DIR}/translations)
 foreach(font DejaVuSans DejaVuSans-Bold DejaVuSansCondensed DejaVuSansCondensed-Bold)
     file(COPY_FILE /usr/share/fonts/truetype/dejavu/${font}.ttf
          ${CMAKE_CURRENT_BINARY_DIR}/fonts/${font}.ttf ONLY_IF_DIFFERENT)
 endforeach()
+file(COPY_FILE /usr/share/qt6/translations/qtbase_bg.qm
+     ${CMAKE_CURRENT_BINARY_DIR}/translations/qtbase_bg.qm ONLY_IF_DIFFERENT)
 
 # The widget tests, as on Linux, but for those of a Linux desktop (fontconfig, X11, Wayland).
-foreach(test NumberBoxTest MainWindowTest DilutionWindowTest MixWindowTest CorrectionWindowTest
-             SoluteWindowTest GuideWindowTest AccessibilityTest KeyboardTest SoakTest
-             PictureFadeTest StartupTest InfoMessageTest MenuFontTest ScreenFitTest)
+set(tests NumberBoxTest MainWindowTest DilutionWindowTest MixWindowTest CorrectionWindowTest
+          SoluteWindowTest GuideWindowTest AccessibilityTest KeyboardTest SoakTest PictureFadeTest
+          StartupTest InfoMessageTest MenuFontTest VectorArtTest)
+foreach(test ${tests} ScreenFitTest)
     add_executable(${test} gui/${test}.cpp)
-    if(test STREQUAL "NumberBoxTest")
+    if(test STREQUAL "NumberBoxTest" OR test STREQUAL "VectorArtTest")
         target_link_libraries(${test} PRIVATE velbomat_frame Qt6::Test)
     else()
         target_link_libraries(${test} PRIVATE velbomat_shell Qt6::Test)
@@ -70,9 +74,10 @@ foreach(test NumberBoxTest MainWindowTest DilutionWindowTest MixWindowTest Corre
     # Test programs with a console, so that Wine has somewhere to print.
     set_target_properties(${test} PROPERTIES WIN32_EXECUTABLE OFF)
 endforeach()
-foreach(test NumberBoxTest MainWindowTest DilutionWindowTest MixWindowTest CorrectionWindowTest
-             SoluteWindowTest GuideWindowTest AccessibilityTest KeyboardTest SoakTest
-             PictureFadeTest StartupTest InfoMessageTest MenuFontTest)
+target_compile_definitions(VectorArtTest PRIVATE
+    VELBOMAT_RESOURCES="${PROJECT_SOURCE_DIR}/resources"
+    VELBOMAT_ART_REFERENCES="${CMAKE_CURRENT_SOURCE_DIR}/gui/art")
+foreach(test ${tests})
     velbomat_wine_test(windows.${test} ${test} qt -platform offscreen)
 endforeach()
 velbomat_wine_test(windows.InfoMessageTest.200 InfoMessageTest SCALE 2 qt -platform offscreen)
