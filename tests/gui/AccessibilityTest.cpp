@@ -9,6 +9,7 @@
 #include "app/URakiaMain.h"
 #include "app/frame/UAccessibility.h"
 #include "app/frame/ULinkLabel.h"
+#include "app/frame/UMenuHelper.h"
 #include "app/frame/UNumberBox.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
@@ -107,6 +108,7 @@ private slots:
     void tabWalksEachWindowInOrder();
     void pressingCalculateUsesTheNumberJustTyped();
     void resultLeavesTheFocusAloneWithoutAScreenReader();
+    void aMessageIsReadAsItIsToBeSpoken();
     void aNumberIsOneBulgarianRunOfText();
     void aNumberIsReadAndEditedAsTheFieldShowsIt();
 
@@ -611,6 +613,20 @@ void AccessibilityTest::resultLeavesTheFocusAloneWithoutAScreenReader() {
     QTest::mouseClick(FrmVinoTurshiaCalc->Button1, Qt::LeftButton);
     QCOMPARE(FrmVinoTurshiaCalc->EdResultKol->Value(), 2.5);
     QCOMPARE(QApplication::focusWidget(), FrmVinoTurshiaCalc->Button1);
+}
+
+// The correction's range message, written with a Latin "e" and "°C", is read in Cyrillic and
+// with the unit in words; a message that reads well as it is is read as it is.
+void AccessibilityTest::aMessageIsReadAsItIsToBeSpoken() {
+    GuiTest::MessageWatcher watcher;
+    const QString range = QStringLiteral("Въведeната стойност е извън обхвата 10 - 44°C.");
+    ShowInfoMessage(range);
+    ShowInfoMessage(QStringLiteral("Въведете процент."));
+    QCOMPARE(watcher.Boxes().size(), 2);
+    QCOMPARE(watcher.Boxes()[0].text, range);
+    QCOMPARE(watcher.Boxes()[0].spoken,
+             QStringLiteral("Въведената стойност е извън обхвата 10 - 44 градуса по Целзий."));
+    QCOMPARE(watcher.Boxes()[1].spoken, QStringLiteral("Въведете процент."));
 }
 
 // A reader that joins a text's attribute runs to find what to read (Orca) reads all of it: at

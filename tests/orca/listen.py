@@ -4,9 +4,9 @@
 Run by run-orca-test.sh inside a private X server, Speech Dispatcher and D-Bus session; the
 arguments are the program and the test's work folder. Orca runs with its default settings and
 writes what it speaks to its debug log ("SPEECH OUTPUT" lines), which is read line by line as it
-grows. The program is driven by the keyboard alone: the keys are synthesised through AT-SPI, as
-an on-screen keyboard does, and reach both the program and Orca. Every wait is on a line of
-Orca's log or on the accessibility tree, each with a time limit.
+grows. The program is driven by the keyboard alone: the keys are sent to the X server as a
+keyboard sends them, and reach both the program and Orca. Every wait is on a line of Orca's log
+or on the accessibility tree, each with a time limit.
 
 The walk: the About box, then one calculation in each window and mode (dilution, blend,
 correction, sugar, brine, and sugar again right after brine). It checks that
@@ -44,16 +44,14 @@ LOCALE = os.environ.get("VELBOMAT_TEST_LOCALE", "bg_BG")
 DECIMAL_POINT = "," if LOCALE.startswith("bg") else "."
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# X keysyms of the keys the walk presses.
-KEY_TAB = 0xFF09
-KEY_RETURN = 0xFF0D
-KEY_ESCAPE = 0xFF1B
-KEY_DOWN = 0xFF54
-KEY_F4 = 0xFFC1
-KEY_F10 = 0xFFC7
-KEY_SPACE = 0x0020
-# A key held down is given by its key code: the left Alt of Xvfb's default keyboard.
-KEYCODE_ALT = 64
+# The keys the walk presses, by their X names.
+KEY_TAB = "Tab"
+KEY_RETURN = "Return"
+KEY_ESCAPE = "Escape"
+KEY_DOWN = "Down"
+KEY_F10 = "F10"
+KEY_SPACE = "space"
+KEY_CLOSE = "alt+F4"
 
 # The menu's entries, in order.
 MENU = ["Разреждане на ракия", "Смесване на две ракии", "Температурна корекция",
@@ -308,17 +306,17 @@ class Listener:
 
     # Keys.
 
-    def key(self, keysym):
-        Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
+    # Keys go to the X server as a keyboard's do (XTest, through xdotool), to the window that
+    # has the keyboard; the program hands them to Orca over AT-SPI before it acts on them.
+    # Synthesised through AT-SPI instead, they would wait on the registry, which is busy
+    # waiting on Orca for the key before.
 
-    def alt(self, keysym):
-        Atspi.generate_keyboard_event(KEYCODE_ALT, None, Atspi.KeySynthType.PRESS)
-        Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
-        Atspi.generate_keyboard_event(KEYCODE_ALT, None, Atspi.KeySynthType.RELEASE)
+    def key(self, name):
+        subprocess.run(["xdotool", "key", name], check=True, timeout=30)
 
     def type(self, text):
         for char in text:
-            self.key(ord(char))
+            self.key(char)
 
 
 def joined(said):
@@ -381,7 +379,7 @@ class Walk:
 
     def close_window(self, name):
         mark = self.l.mark()
-        self.l.alt(KEY_F4)
+        self.l.key(KEY_CLOSE)
         self.l.wait(lambda: self.l.window(name) is None, f"the window {name!r} to close")
         self.l.hear(mark, lambda s: any("Велбомат" in u for u in s),
                     "the main window to be announced again")

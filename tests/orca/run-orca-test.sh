@@ -15,7 +15,7 @@ python=/usr/bin/python3 # Debian's, with Orca's modules and the AT-SPI bindings
 if [[ "${1:-}" != --in-group ]]; then
     program=${1:?usage: run-orca-test.sh PROGRAM}
     missing=()
-    for tool in Xvfb openbox xprop dbus-run-session setsid timeout speech-dispatcher; do
+    for tool in Xvfb openbox xprop xdotool dbus-run-session setsid timeout speech-dispatcher; do
         command -v "$tool" >/dev/null || missing+=("$tool")
     done
     [[ -x /usr/libexec/at-spi-bus-launcher ]] || missing+=(at-spi2-core)
