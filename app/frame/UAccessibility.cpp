@@ -245,7 +245,8 @@ public:
 
     QString attributes(int offset, int* start, int* end) const override {
         const int length = characterCount();
-        if (offset < 0 || offset > length) {
+        // IAccessible2 asks with -1 for the end of the text and -2 for the caret.
+        if (offset < -2 || offset > length) {
             *start = *end = -1;
             return {};
         }

@@ -278,9 +278,6 @@ void WriteResults(std::initializer_list<TResult> results) {
         first->setFocus(Qt::OtherFocusReason);
     for (const TResult& result : results)
         result.Field->SetValue(result.Value);
-    // Typing over the result, or copying it, takes the whole value, as after Tab.
-    if (first->hasFocus())
-        first->selectAll();
     // On a short screen the results may lie below the button: nothing would seem to happen.
     if (QScrollArea* box = ScrollBoxOf(first))
         ShowWhole(box, first);

@@ -346,8 +346,8 @@ def cut_values(said, values):
             continue
         prefixes = {value[:k] for k in range(value.index(DECIMAL_POINT) + 1, len(value))}
         for utterance in said:
-            for token in re.findall(r"\d[\d,.]*", utterance):
-                if token in prefixes and value not in re.findall(r"\d[\d,.]*\d", utterance):
+            for token in re.findall(r"-?\d[\d,.]*", utterance):
+                if token in prefixes and value not in re.findall(r"-?\d[\d,.]*\d", utterance):
                     cut.append((value, utterance))
     return cut
 
@@ -448,8 +448,8 @@ class Walk:
         mark = self.l.mark()
         self.l.key(KEY_SPACE)
         value = number(results[0])
-        said = self.l.hear(mark, lambda s: any(value in u for u in s),
-                           f"the result {value} to be heard")
+        self.l.hear(mark, lambda s: any(value in u or first_caption in u for u in s),
+                    f"the result {value} or its caption to be heard")
         said = self.l.settle(mark)
         show(f"{title}: «Изчисли» pressed", said)
 
@@ -458,6 +458,8 @@ class Walk:
             self.l.check(number(expected) in shown, f"{title}: {number(expected)} not shown; "
                          f"the fields show {shown}")
         everything = joined(said)
+        self.l.check(any(value in re.findall(r"-?\d[\d,.]*\d", u) for u in said),
+                     f"{title}: the result {value} is not heard whole: {said}")
         self.l.check(first_caption in everything,
                      f"{title}: the first result is heard without its caption "
                      f"{first_caption!r}: {said}")
