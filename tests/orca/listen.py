@@ -387,7 +387,8 @@ class Walk:
 
     def about_box(self):
         mark = self.open_entry(MENU.index("Отностно"))
-        said = self.l.settle(mark, quiet=2.0)
+        self.l.hear(mark, lambda s: any(u.startswith("OK") for u in s), "the focus on OK")
+        said = self.l.settle(mark)
         main = self.l.window("Велбомат")
         dialog = next(obj for obj in walk(main) if obj.get_role_name() == "dialog")
         lines = [obj.get_name() for obj in walk(dialog)
