@@ -188,9 +188,8 @@ void TFrmRakiaMain::CreateAboutBox() {
     DialogAbout = new QFrame(this);
     DialogAbout->setObjectName(QStringLiteral("DialogAbout"));
     DialogAbout->setGeometry(85, 178, 325, 210);
-    // Drawn inside the main window, it is still a dialog to a screen reader, named by its title.
+    // Drawn inside the main window, it is still a dialog to a screen reader, named below.
     SetAccessibleRole(DialogAbout, QAccessible::Dialog);
-    DialogAbout->setAccessibleName(QStringLiteral("Отностно"));
     DialogAbout->hide();
     ShadowEffect10 = MakeShadow(QStringLiteral("ShadowEffect10"), 1, DialogAbout);
     auto* box = new QVBoxLayout(DialogAbout);
@@ -253,6 +252,15 @@ void TFrmRakiaMain::CreateAboutBox() {
     box->addWidget(ToolBar2);
     box->addWidget(Layout5, 1);
     box->addWidget(Layout4);
+
+    // A screen reader says the name of a dialog as the focus enters it, and of its lines reads
+    // out only some of its own accord (Orca: a label of three words or more, no link): the name
+    // holds them all, so that they are heard as the box opens.
+    QStringList lines;
+    for (const QLabel* line : {LabelAbout, LVersion, LCopyright, static_cast<QLabel*>(TextEmail),
+                               static_cast<QLabel*>(TextURL)})
+        lines << line->text();
+    DialogAbout->setAccessibleName(lines.join(QStringLiteral(". ")));
 }
 
 void TFrmRakiaMain::CreateKeys() {

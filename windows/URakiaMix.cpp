@@ -99,7 +99,6 @@ void TFrmRakiaMix::Button1Click() {
     const TMixResult blend =
         MixTwo(static_cast<float>(LI1->Value()), static_cast<float>(LI2->Value()),
                static_cast<float>(AL1->Value()), static_cast<float>(Al2->Value()));
-    SUMAL->SetValue(static_cast<double>(blend.Alcohol));
-    SUMLI->SetValue(static_cast<double>(blend.Volume));
-    PresentResult(SUMAL);
+    WriteResults(
+        {{SUMAL, static_cast<double>(blend.Alcohol)}, {SUMLI, static_cast<double>(blend.Volume)}});
 }

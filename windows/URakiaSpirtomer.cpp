@@ -101,7 +101,5 @@ void TFrmRakiaSpirtomer::Button1Click() {
     // The zero band's coefficient is negated to -0 at 20 °C and above; it is plain zero.
     if (koef == 0)
         koef = 0;
-    KOEF->SetValue(koef);
-    ALKKOR->SetValue(RoundToHundredths(result.Corrected));
-    PresentResult(KOEF);
+    WriteResults({{KOEF, koef}, {ALKKOR, RoundToHundredths(result.Corrected)}});
 }

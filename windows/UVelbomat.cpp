@@ -96,6 +96,5 @@ void TFrmVelbomat::Button1Click() {
         DilutionWater(static_cast<float>(IZAlkGrad->Value()), static_cast<float>(IzKol->Value()),
                       static_cast<float>(JelAlkGrad->Value()));
     // A target above the strength gives negative water; the field shows it as 0.
-    KolVod->SetValue(static_cast<double>(water));
-    PresentResult(KolVod);
+    WriteResults({{KolVod, static_cast<double>(water)}});
 }

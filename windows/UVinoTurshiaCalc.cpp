@@ -117,6 +117,5 @@ void TFrmVinoTurshiaCalc::Button1Click() {
         RejectInput(EdProcent, QStringLiteral("Процентът трябва да е по-малък от 100."));
         return;
     }
-    EdResultKol->SetValue(SoluteMass(EdVoda->Value(), EdProcent->Value()));
-    PresentResult(EdResultKol);
+    WriteResults({{EdResultKol, SoluteMass(EdVoda->Value(), EdProcent->Value())}});
 }

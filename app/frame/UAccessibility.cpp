@@ -11,6 +11,9 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QRect>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <limits>
 
@@ -153,11 +156,129 @@ private:
     mutable QHash<QPersistentModelIndex, QAccessible::Id> entries_;
 };
 
-// Qt's own factory answers first for the classes it knows, so only forms, whose classes it does
-// not know, are made here; the other interfaces of this unit are handed to Qt's cache directly.
-QAccessibleInterface* FormFactory(const QString&, QObject* object) {
+// The language of every text the program shows, for assistive technology that picks its voice
+// by it, whatever the locale the program runs in.
+const QString TextLanguage = QStringLiteral("bg");
+
+// A numeric field as Qt's line edit reports it, but for its text attributes: the whole text is
+// one run, in Bulgarian. Qt reports an empty run at every offset, and a screen reader that joins
+// runs to find what to read (Orca) then reads the value without its last character.
+class TNumberBoxAccessible : public QAccessibleWidget,
+                             public QAccessibleTextInterface,
+                             public QAccessibleEditableTextInterface {
+public:
+    explicit TNumberBoxAccessible(TNumberBox* field)
+        : QAccessibleWidget(field, QAccessible::EditableText) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value)
+            return Field()->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = Field()->isReadOnly();
+        state.editable = !state.readOnly;
+        state.selectableText = true;
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // Text.
+
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index == 0 && Field()->hasSelectedText()) {
+            *start = Field()->selectionStart();
+            *end = Field()->selectionEnd();
+        }
+    }
+    int selectionCount() const override { return Field()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override {
+        if (index == 0)
+            Field()->deselect();
+    }
+    void setSelection(int index, int start, int end) override {
+        if (index == 0)
+            Field()->setSelection(start, end - start);
+    }
+
+    int cursorPosition() const override { return Field()->cursorPosition(); }
+    void setCursorPosition(int position) override { Field()->setCursorPosition(position); }
+
+    QString text(int start, int end) const override {
+        if (start < 0 || end < start)
+            return {};
+        return Field()->text().mid(start, end - start);
+    }
+    int characterCount() const override { return int(Field()->text().size()); }
+
+    QRect characterRect(int offset) const override {
+        const QString shown = Field()->text();
+        if (offset < 0 || offset >= shown.size())
+            return {};
+        // The field shows its value whole, from its left edge.
+        QStyleOptionFrame option;
+        option.initFrom(Field());
+        QRect area =
+            Field()->style()->subElementRect(QStyle::SE_LineEditContents, &option, Field());
+        area = area.marginsRemoved(Field()->textMargins());
+        const QFontMetrics metrics = Field()->fontMetrics();
+        const int left = area.left() + metrics.horizontalAdvance(shown.left(offset));
+        const QRect box(left, area.center().y() - metrics.height() / 2,
+                        metrics.horizontalAdvance(shown.at(offset)), metrics.height());
+        return {Field()->mapToGlobal(box.topLeft()), box.size()};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return Field()->cursorPositionAt(Field()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int start, int) override { Field()->setCursorPosition(start); }
+
+    QString attributes(int offset, int* start, int* end) const override {
+        const int length = characterCount();
+        // IAccessible2 asks with -1 for the end of the text and -2 for the caret.
+        if (offset < -2 || offset > length) {
+            *start = *end = -1;
+            return {};
+        }
+        *start = 0;
+        *end = length;
+        return QStringLiteral("language:") + TextLanguage + QLatin1Char(';');
+    }
+
+    // Editing, as typing would: nothing in a result.
+
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        if (Field()->isReadOnly() || !Field()->isEnabled() || start < 0 || end < start)
+            return;
+        QString edited = Field()->text();
+        edited.replace(start, end - start, text);
+        Field()->setText(edited);
+    }
+
+private:
+    TNumberBox* Field() const { return static_cast<TNumberBox*>(widget()); }
+};
+
+// Qt asks the factories for each class of an object from the most derived on, so these answer
+// before Qt's own for a line edit; the other interfaces of this unit are handed to Qt's cache
+// directly.
+QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* form = qobject_cast<TForm*>(object))
         return new QAccessibleWidget(form, QAccessible::Window);
+    if (auto* field = qobject_cast<TNumberBox*>(object))
+        return new TNumberBoxAccessible(field);
     return nullptr;
 }
 
@@ -193,7 +314,7 @@ QChar CyrillicTwin(QChar letter) {
 
 void InstallAccessibleInterfaces() {
     static const bool installed = [] {
-        QAccessible::installFactory(FormFactory);
+        QAccessible::installFactory(Factory);
         return true;
     }();
     Q_UNUSED(installed);
@@ -225,8 +346,6 @@ void NameFieldsAfterLabels(QWidget* window) {
         QWidget* box = field->parentWidget();
         if (box == nullptr)
             continue;
-        if (auto* group = qobject_cast<QGroupBox*>(box); group && !group->title().isEmpty())
-            field->setAccessibleDescription(group->title());
         QLabel* caption = nullptr;
         int best = std::numeric_limits<int>::max();
         for (QLabel* label : box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
@@ -250,7 +369,7 @@ void UpdateSpokenNames(QWidget* window) {
         auto* field = qobject_cast<TNumberBox*>(label->buddy());
         if (field == nullptr)
             continue;
-        const QString spoken = SpokenText(label->text());
+        const QString spoken = SpokenName(label->text());
         const QString name = spoken == label->text() ? QString() : spoken;
         label->setAccessibleName(name);
         field->setAccessibleName(name);
@@ -273,7 +392,20 @@ QString SpokenText(const QString& text) {
                 spoken[i] = CyrillicTwin(spoken[i]);
         start = end;
     }
-    // "ºC" is written with the ordinal sign where the degree sign belongs.
-    spoken.replace(QStringLiteral("\u00BAC"), QStringLiteral("\u00B0C"));
+    // "ºC" is written with the ordinal sign where the degree sign belongs. Either way a
+    // synthesiser spells the unit out sign by sign, brackets included, so it is said in words:
+    // as an aside after a caption, or after its number.
+    static const QRegularExpression asideUnit(QStringLiteral("\\s*\\([\u00BA\u00B0]C\\)"));
+    static const QRegularExpression unit(QStringLiteral("\\s*[\u00BA\u00B0]C\\b"));
+    spoken.replace(asideUnit, QStringLiteral(", градуса по Целзий"));
+    spoken.replace(unit, QStringLiteral(" градуса по Целзий"));
     return spoken;
+}
+
+QString SpokenName(const QString& caption) {
+    QString spoken = SpokenText(caption).trimmed();
+    // A caption's colon points at its field; said aloud, it is only a word in the way.
+    if (spoken.endsWith(QLatin1Char(':')))
+        spoken.chop(1);
+    return spoken.trimmed();
 }

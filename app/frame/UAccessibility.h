@@ -25,17 +25,23 @@ void MakeEntriesPressable(QListWidget* list);
 // its row to its left, or else the nearest label above it, among the field's siblings. Screen
 // readers then announce each field by its label's text, since Qt names a widget that has no
 // accessible name of its own after its buddy label. A field inside a group box with a caption
-// is described by that caption, so that fields of the same caption in different boxes can be
-// told apart. Then names the captions as UpdateSpokenNames does.
+// is told from a field of the same caption in another box by the box, which readers announce
+// as the focus enters it; a description repeating the box's caption would make them say it
+// twice. Then names the captions as UpdateSpokenNames does.
 void NameFieldsAfterLabels(QWidget* window);
 
-// Gives each caption of a field whose text a speech synthesiser would misread (see SpokenText)
-// the spoken form of its text as accessible name, and its field the same. A caption that reads
+// Gives each caption of a field whose text is not to be spoken as written (see SpokenName) the
+// spoken form of its text as accessible name, and its field the same. A caption that reads
 // well as it is keeps no name of its own, so that its field follows its text. To be called
 // again whenever the window rewrites its captions.
 void UpdateSpokenNames(QWidget* window);
 
 // The text as it is to be spoken: a Latin letter that stands in a Cyrillic word for the
-// Cyrillic letter of the same look becomes that letter, and the ordinal sign written for the
-// degree of "ºC" becomes the degree sign. Words that are wholly Latin are left alone.
+// Cyrillic letter of the same look becomes that letter, and the unit "°C" (also written "ºC",
+// with the ordinal sign) is said in words, as an aside where the text puts it in brackets.
+// Words that are wholly Latin are left alone.
 QString SpokenText(const QString& text);
+
+// A field's caption as its name is to be spoken: its spoken text (see SpokenText) without the
+// colon that ends it on the screen.
+QString SpokenName(const QString& caption);

@@ -26,21 +26,53 @@ void SetPixelFont(QWidget* widget, int px, bool bold = false) {
     widget->setFont(font);
 }
 
-// Scrolls the box so that the focused widget is shown whole: with the whole group box around
-// it where the box fits the viewport, so that its caption and labels are in sight too.
-void ShowFocused(QScrollArea* box, QWidget* focused) {
+// The place of the widget in the box's content.
+QRect AreaIn(const QWidget* content, const QWidget* widget) {
+    return {widget->mapTo(content, QPoint(0, 0)), widget->size()};
+}
+
+// The label whose text captions the widget, if any.
+QLabel* CaptionOf(const QWidget* widget) {
+    if (QWidget* box = widget->parentWidget()) {
+        for (QLabel* label : box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->buddy() == widget)
+                return label;
+    }
+    return nullptr;
+}
+
+// Scrolls the box so that the widget is shown whole: with the whole group box around it where
+// the box fits the viewport, so that its caption and labels are in sight too, or else with its
+// own caption where the two fit.
+void ShowWhole(QScrollArea* box, QWidget* widget) {
     QWidget* content = box->widget();
-    QWidget* shown = focused;
-    for (QWidget* w = focused->parentWidget(); w && w != content; w = w->parentWidget()) {
-        if (qobject_cast<QGroupBox*>(w) && w->height() <= box->viewport()->height()) {
-            shown = w;
+    const int room = box->viewport()->height();
+    QRect area = AreaIn(content, widget);
+    int margin = CalcFrame::Margin;
+    if (const QLabel* caption = CaptionOf(widget)) {
+        const QRect captioned = area.united(AreaIn(content, caption));
+        if (captioned.height() + 2 * margin <= room)
+            area = captioned;
+    }
+    for (QWidget* w = widget->parentWidget(); w && w != content; w = w->parentWidget()) {
+        if (qobject_cast<QGroupBox*>(w) && w->height() <= room) {
+            area = AreaIn(content, w);
+            margin = 0;
             break;
         }
     }
-    const QRect area(shown->mapTo(content, QPoint(0, 0)), shown->size());
-    const int margin = shown == focused ? CalcFrame::Margin : 0;
     box->ensureVisible(area.center().x(), area.center().y(), area.width() / 2 + margin,
                        area.height() / 2 + margin);
+}
+
+// The scroll box that the widget lies in, if any.
+QScrollArea* ScrollBoxOf(QWidget* widget) {
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* box = qobject_cast<QScrollArea*>(w);
+            box && box->widget() && box->widget()->isAncestorOf(widget))
+            return box;
+    }
+    return nullptr;
 }
 
 // Holds the scroll box at least as wide as its content, and wider by the scroll bar while the
@@ -73,7 +105,7 @@ private:
     void KeepFocusShown() {
         QWidget* focused = box_->window()->focusWidget();
         if (focused && box_->widget()->isAncestorOf(focused))
-            ShowFocused(box_, focused);
+            ShowWhole(box_, focused);
     }
 
     void UpdateWidth() {
@@ -121,7 +153,7 @@ QScrollArea* MakeScrollBox(QWidget* window, const QString& name, const QString& 
     // by a click on a half-hidden field would not.
     QObject::connect(qApp, &QApplication::focusChanged, box, [box](QWidget*, QWidget* now) {
         if (now && box->widget() && box->widget()->isAncestorOf(now))
-            ShowFocused(box, now);
+            ShowWhole(box, now);
     });
     return box;
 }
@@ -233,10 +265,22 @@ void MakeResultField(TNumberBox* field) {
     field->setReadOnly(true);
 }
 
-void PresentResult(TNumberBox* first) {
+void WriteResults(std::initializer_list<TResult> results) {
+    if (results.size() == 0)
+        return;
+    TNumberBox* first = results.begin()->Field;
     // A reader speaks the widget that takes the focus; a value changing elsewhere goes unsaid.
+    // The focus moves before the values change: the reader reads the field when it comes to the
+    // focus event, after this handler, and so hears the new value with the caption. A value
+    // written first reaches the reader as a caret move, which it comes to when the field
+    // already has the focus: it takes the field for focused already and says the value alone.
     if (QAccessible::isActive())
         first->setFocus(Qt::OtherFocusReason);
+    for (const TResult& result : results)
+        result.Field->SetValue(result.Value);
+    // On a short screen the results may lie below the button: nothing would seem to happen.
+    if (QScrollArea* box = ScrollBoxOf(first))
+        ShowWhole(box, first);
 }
 
 QPushButton* MakeCalculateButton(QWidget* parent) {

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QFrame;
 class QGroupBox;
@@ -85,10 +86,17 @@ TNumberBox* MakeNumberField(QWidget* box, const QString& name, QPoint pos, doubl
 // user can read it.
 void MakeResultField(TNumberBox* field);
 
-// After a calculation: while a screen reader (or any other assistive technology) is running,
-// moves the focus to the first result, so that the reader speaks it at once. Without one the
-// focus stays where the user left it.
-void PresentResult(TNumberBox* first);
+// One value of a calculation and the result field that shows it.
+struct TResult {
+    TNumberBox* Field;
+    double Value;
+};
+
+// After a calculation: writes the values into their result fields, the first named first, and
+// scrolls the first result into sight with its caption. While a screen reader (or any other
+// assistive technology) is running, the focus moves to the first result, so that the reader
+// announces it at once, caption and value; without one the focus stays where the user left it.
+void WriteResults(std::initializer_list<TResult> results);
 
 // "Изчисли", taking the keyboard focus when pressed, so that the field being typed into
 // commits before the handler reads it; a screen reader's press action presses it in the same

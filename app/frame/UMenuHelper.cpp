@@ -1,9 +1,11 @@
 #include "app/frame/UMenuHelper.h"
 
+#include "app/frame/UAccessibility.h"
 #include "app/frame/UVectorArt.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -55,6 +57,11 @@ void ShowInfoMessage(const QString& text) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Информация"), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("InfoMessage"));
+    // A screen reader reads the message as it is to be spoken: a Latin letter in a Bulgarian
+    // word and the unit "°C" would be spelt out.
+    if (auto* message = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        message && SpokenText(text) != text)
+        message->setAccessibleName(SpokenText(text));
     QAbstractButton* ok = box.button(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));
     // Some desktops' styles give dialog buttons an icon; beside the single "OK" it says nothing.

@@ -2,10 +2,11 @@
 """Reads the running program from outside its process, as a screen reader does, over AT-SPI.
 
 Run by run-atspi-test.sh inside a private X server and D-Bus session; the argument is the
-program. It checks the role, name, description and value of every field of every window, the
-About box as a dialog, the information message as an alert, the guide's text and its caret,
-and the focus that a keyboard walk through a dilution hears, ending on the result. What the
-reader hears on that walk is printed, one line per focus change.
+program. It checks the role, name, group and value of every field of every window, the About box as
+a dialog, the information message as an alert, the guide's text and its caret, and the focus
+that a keyboard walk through a dilution hears, ending on the result, which takes the focus
+before its value changes. What the reader hears on that walk is printed, one line per focus
+change.
 """
 
 import os
@@ -36,9 +37,10 @@ KEY_A = 0x0061
 # A key held down is given by its key code: the left Control of Xvfb's default keyboard.
 KEYCODE_CONTROL = 37
 
-STRENGTH = "Алкохолен градус:"
-LITRES = "Количество в литри:"
-WATER = "Количество вода в килограми или литри:"
+# Fields are named by their captions as spoken: without the colon that ends them on screen.
+STRENGTH = "Алкохолен градус"
+LITRES = "Количество в литри"
+WATER = "Количество вода в килограми или литри"
 
 GUIDE_FIRST_LINE = "Начин на разреждане на ракията"
 GUIDE_THIRD_LINE = ("За коригиране на алкохолния градус задължително се използва само "
@@ -65,14 +67,23 @@ def text_of(obj):
     return Atspi.Text.get_text(obj, 0, Atspi.Text.get_character_count(obj))
 
 
+def group_of(obj):
+    """The caption of the group box that the object lies in, which a reader announces as the
+    focus enters it."""
+    parent = obj.get_parent()
+    return parent.get_name() if parent is not None and parent.get_role_name() == "panel" else ""
+
+
 def heard(obj):
-    """What a reader has to say about the object: role, name, description, value."""
-    return (obj.get_role_name(), obj.get_name(), obj.get_description(), text_of(obj))
+    """What a reader has to say about the object: role, name, group, value; and its
+    description, which has nothing to repeat."""
+    return (obj.get_role_name(), obj.get_name(), group_of(obj), text_of(obj),
+            obj.get_description())
 
 
 def line(said):
-    role, name, description, value = said
-    return f"{role} | {name} | {description} | {value}"
+    role, name, group, value, _ = said
+    return f"{role} | {name} | {group} | {value}"
 
 
 def walk(obj):
@@ -91,10 +102,11 @@ class Reader:
         self.focus = []  # what each focus change made heard
         self.activated = []  # (role, name) of each activated window
         self.caret_moves = 0
+        self.events = []  # (kind, role, name) of every focus, text and caret event, in order
         self.log = tempfile.TemporaryFile()
         listener = Atspi.EventListener.new(self._on_event)
         self._kinds = ("object:state-changed:focused", "window:activate",
-                       "object:text-caret-moved")
+                       "object:text-caret-moved", "object:text-changed")
         for kind in self._kinds:
             listener.register(kind)
         self._listener = listener
@@ -126,10 +138,17 @@ class Reader:
             if event.type == "object:state-changed:focused":
                 if event.detail1:
                     self.focus.append(heard(event.source))
+                    self.events.append(("focus", event.source.get_role_name(),
+                                        event.source.get_name()))
             elif event.type == "window:activate":
                 self.activated.append((event.source.get_role_name(), event.source.get_name()))
             elif event.type == "object:text-caret-moved":
                 self.caret_moves += 1
+                self.events.append(("caret", event.source.get_role_name(),
+                                    event.source.get_name()))
+            elif event.type.startswith("object:text-changed"):
+                self.events.append(("text", event.source.get_role_name(),
+                                    event.source.get_name()))
         except GLib.Error:
             pass  # the object went away before it could be read
 
@@ -287,7 +306,7 @@ def check_main_window(reader):
 
 def check_about_box(reader):
     main = reader.window("frame", "Велбомат")
-    dialog = reader.find(main, "dialog", "Отностно")
+    dialog = reader.find(main, "dialog")
     reader.check("showing" not in states(dialog), "the closed About box reports itself showing")
     reader.open_from_menu("Отностно", "frame", "Велбомат")
     reader.wait(lambda: "showing" in states(dialog), "the About box to open")
@@ -300,6 +319,8 @@ def check_about_box(reader):
     reader.check(len(names) == 6 and names[0] == "Отностно" and names[1].startswith("Version ")
                  and names[3].startswith("E-mail: ") and names[5] == "OK",
                  f"the About box reads {names}")
+    # Its name, said as the focus enters it, holds every line, from the title on.
+    reader.expect(dialog.get_name(), ". ".join(names[:5]), "the About box's name")
     reader.focus_lands_on("push button", "OK", "the focus on the About box's OK")
     reader.press(reader.find(dialog, "push button", "OK"))
     reader.wait(lambda: "showing" not in states(dialog), "the About box to close")
@@ -310,10 +331,10 @@ def check_dilution(reader):
     window = reader.open_from_menu("Разреждане на ракия", "frame", "Разреждане на ракия")
     zero = number("0.00")
     reader.expect(reader.fields(window), [
-        ("text", STRENGTH, "Изварена Ракия", zero, False),
-        ("text", LITRES, "Изварена Ракия", zero, False),
-        ("text", "Желан алкохолен градус:", "Разредена Ракия", zero, False),
-        ("text", LITRES, "Необходимо количество вода", zero, True),
+        ("text", STRENGTH, "Изварена Ракия", zero, "", False),
+        ("text", LITRES, "Изварена Ракия", zero, "", False),
+        ("text", "Желан алкохолен градус", "Разредена Ракия", zero, "", False),
+        ("text", LITRES, "Необходимо количество вода", zero, "", True),
     ], "dilution fields")
     reader.focus_lands_on("text", STRENGTH, "the focus on the first field of the dilution")
 
@@ -337,14 +358,24 @@ def check_dilution(reader):
         reader.type(value)
         reader.key(KEY_TAB)
     reader.focus_lands_on("push button", "Изчисли", "the focus on Изчисли")
+    reader.pump(0.2)
+    pressed = len(reader.events)
     reader.key(KEY_SPACE)
     result = reader.focus_lands_on("text", LITRES, "the focus on the result",
                                    value=number("5.00"))
-    reader.expect(result[2], "Необходимо количество вода", "the result's description")
+    reader.expect(result[2], "Необходимо количество вода", "the result's group")
     walk_heard = [f for f in reader.focus]
     reader.expect([f[1] for f in walk_heard],
-                  [LITRES, "Желан алкохолен градус:", "Изчисли", LITRES], "the walk's stops")
-    print("Keyboard walk through a dilution (role | name | description | value):")
+                  [LITRES, "Желан алкохолен градус", "Изчисли", LITRES], "the walk's stops")
+    # A reader reads the field that takes the focus as it is when the reader comes to the
+    # event: told of the new text before the focus, it finds the field focused already and says
+    # the value without the caption.
+    reader.wait(lambda: ("text", "text", LITRES) in reader.events[pressed:],
+                "the result's text to change")
+    about_result = [kind for kind, role, name in reader.events[pressed:]
+                    if (role, name) == ("text", LITRES)]
+    reader.expect(about_result[0], "focus", "the first event of the result after Изчисли")
+    print("Keyboard walk through a dilution (role | name | group | value):")
     for said in walk_heard:
         print("  " + line(said))
 
@@ -353,12 +384,12 @@ def check_mix(reader):
     window = reader.open_from_menu("Смесване на две ракии", "frame", "Смесване на две ракии")
     zero = number("0.00")
     reader.expect(reader.fields(window), [
-        ("text", STRENGTH, "Ракия 1", zero, False),
-        ("text", LITRES, "Ракия 1", zero, False),
-        ("text", STRENGTH, "Ракия 2", zero, False),
-        ("text", LITRES, "Ракия 2", zero, False),
-        ("text", STRENGTH, "Смесена ракия", zero, False),
-        ("text", LITRES, "Смесена ракия", zero, False),
+        ("text", STRENGTH, "Ракия 1", zero, "", False),
+        ("text", LITRES, "Ракия 1", zero, "", False),
+        ("text", STRENGTH, "Ракия 2", zero, "", False),
+        ("text", LITRES, "Ракия 2", zero, "", False),
+        ("text", STRENGTH, "Смесена ракия", zero, "", False),
+        ("text", LITRES, "Смесена ракия", zero, "", False),
     ], "two-blend fields")
 
 
@@ -366,16 +397,17 @@ def check_correction(reader):
     title = "Температурна корекция на спиртомер"
     window = reader.open_from_menu("Температурна корекция", "frame", title)
     zero = number("0.00")
-    # The captions write a Latin "A" and "ºC" with the ordinal sign; the reader hears them in
-    # Cyrillic and with the degree sign.
+    # The captions write a Latin "A" and "(ºC)" with the ordinal sign; the reader hears them in
+    # Cyrillic and the unit in words.
+    temperature = "Температура, градуса по Целзий"
     reader.expect(reader.fields(window), [
-        ("text", STRENGTH, "", zero, False),
-        ("text", "Температура (°C):", "", number("10.00"), False),
-        ("text", "Коефициент на корекция:", "", zero, False),
-        ("text", "Градус след корекция:", "", zero, False),
+        ("text", STRENGTH, "", zero, "", False),
+        ("text", temperature, "", number("10.00"), "", False),
+        ("text", "Коефициент на корекция", "", zero, "", False),
+        ("text", "Градус след корекция", "", zero, "", False),
     ], "correction fields")
     labels = [obj.get_name() for obj in walk(window) if obj.get_role_name() == "label"]
-    reader.check(STRENGTH in labels and "Температура (°C):" in labels,
+    reader.check(STRENGTH in labels and temperature in labels,
                  f"the correction's captions read {labels}")
 
 
@@ -383,9 +415,9 @@ def check_sugar_and_brine(reader):
     window = reader.open_from_menu("Захарен градус на вино", "frame", "Захарен градус на вино")
     zero = number("0.00")
     reader.expect(reader.fields(window), [
-        ("text", WATER, "", zero, False),
-        ("text", "Желан захарен процент:", "", zero, False),
-        ("text", "Количество захар в килограми", "", zero, True),
+        ("text", WATER, "", zero, "", False),
+        ("text", "Желан захарен процент", "", zero, "", False),
+        ("text", "Количество захар в килограми", "", zero, "", True),
     ], "sugar fields")
 
     # Typed without leaving the field, then "Изчисли" pressed through the reader's action: the
@@ -405,9 +437,9 @@ def check_sugar_and_brine(reader):
     # back at 0 (no sugar shown as salt), and the reader on the water again.
     window = reader.open_from_menu("Саламура за туршия", "frame", "Саламура за туршия")
     reader.expect(reader.fields(window), [
-        ("text", WATER, "", zero, False),
-        ("text", "Желан процент солен разтвор:", "", zero, False),
-        ("text", "Количество сол в килограми:", "", zero, True),
+        ("text", WATER, "", zero, "", False),
+        ("text", "Желан процент солен разтвор", "", zero, "", False),
+        ("text", "Количество сол в килограми", "", zero, "", True),
     ], "brine fields")
 
 

@@ -9,6 +9,7 @@
 #include "app/URakiaMain.h"
 #include "app/frame/UAccessibility.h"
 #include "app/frame/ULinkLabel.h"
+#include "app/frame/UMenuHelper.h"
 #include "app/frame/UNumberBox.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
@@ -89,9 +90,11 @@ private slots:
 
     void spokenTextReadsAsBulgarian_data();
     void spokenTextReadsAsBulgarian();
+    void spokenNamesEndWithoutTheColon_data();
+    void spokenNamesEndWithoutTheColon();
     void everyFieldIsNamedAfterItsOwnLabel();
-    void fieldsAreNamedAndDescribedByTheirCaptions_data();
-    void fieldsAreNamedAndDescribedByTheirCaptions();
+    void fieldsAreNamedByTheirCaptionsInTheirGroups_data();
+    void fieldsAreNamedByTheirCaptionsInTheirGroups();
     void captionsShowTheirTextAsWritten();
     void windowsAreNamedWindows_data();
     void windowsAreNamedWindows();
@@ -105,6 +108,9 @@ private slots:
     void tabWalksEachWindowInOrder();
     void pressingCalculateUsesTheNumberJustTyped();
     void resultLeavesTheFocusAloneWithoutAScreenReader();
+    void aMessageIsReadAsItIsToBeSpoken();
+    void aNumberIsOneBulgarianRunOfText();
+    void aNumberIsReadAndEditedAsTheFieldShowsIt();
 
 private:
     // Opens a window as the user does: the menu button, then the entry.
@@ -143,11 +149,18 @@ void AccessibilityTest::spokenTextReadsAsBulgarian_data() {
 
     QTest::newRow("Latin A opening a Cyrillic word")
         << QStringLiteral("Aлкохолен градус:") << QStringLiteral("Алкохолен градус:");
-    QTest::newRow("ordinal sign for the degree")
-        << QStringLiteral("Температура (ºC):") << QStringLiteral("Температура (°C):");
-    QTest::newRow("Latin e inside a Cyrillic word")
+    // A synthesiser reads "°C" sign by sign, brackets and all; the unit is said in words.
+    QTest::newRow("the unit in brackets, written with the ordinal sign")
+        << QStringLiteral("Температура (ºC):") << QStringLiteral("Температура, градуса по Целзий:");
+    QTest::newRow("the unit in brackets, with the degree sign")
+        << QStringLiteral("Температура (°C)") << QStringLiteral("Температура, градуса по Целзий");
+    QTest::newRow("Latin e inside a Cyrillic word, the unit after a number")
         << QStringLiteral("Въведeната стойност е извън обхвата 10 - 44°C.")
-        << QStringLiteral("Въведената стойност е извън обхвата 10 - 44°C.");
+        << QStringLiteral("Въведената стойност е извън обхвата 10 - 44 градуса по Целзий.");
+    QTest::newRow("the unit after a blank")
+        << QStringLiteral("20 ºC") << QStringLiteral("20 градуса по Целзий");
+    QTest::newRow("a degree that is no Celsius stays")
+        << QStringLiteral("ъгъл 45° Cx") << QStringLiteral("ъгъл 45° Cx");
     QTest::newRow("every lookalike")
         << QStringLiteral("жABCEHKMOPTXaceopxy") << QStringLiteral("жАВСЕНКМОРТХасеорху");
     QTest::newRow("Latin words stay Latin")
@@ -166,8 +179,33 @@ void AccessibilityTest::spokenTextReadsAsBulgarian() {
     QCOMPARE(SpokenText(shown), spoken);
 }
 
+void AccessibilityTest::spokenNamesEndWithoutTheColon_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("a caption's colon")
+        << QStringLiteral("Количество в литри:") << QStringLiteral("Количество в литри");
+    QTest::newRow("no colon") << QStringLiteral("Количество захар в килограми")
+                              << QStringLiteral("Количество захар в килограми");
+    QTest::newRow("a lookalike and a colon")
+        << QStringLiteral("Aлкохолен градус:") << QStringLiteral("Алкохолен градус");
+    QTest::newRow("the unit and a colon")
+        << QStringLiteral("Температура (ºC):") << QStringLiteral("Температура, градуса по Целзий");
+    QTest::newRow("blanks around the colon")
+        << QStringLiteral(" Желан захарен процент : ") << QStringLiteral("Желан захарен процент");
+    QTest::newRow("a colon inside stays") << QStringLiteral("E-mail: velbomat@example.org")
+                                          << QStringLiteral("E-mail: velbomat@example.org");
+}
+
+void AccessibilityTest::spokenNamesEndWithoutTheColon() {
+    QFETCH(QString, caption);
+    QFETCH(QString, name);
+    QCOMPARE(SpokenName(caption), name);
+}
+
 // Whatever the pairing rule, a field is announced by a label beside it in its own box, no label
-// speaks for two fields, and no two fields of a window sound alike.
+// speaks for two fields, and no two fields of a window sound alike: where two share a caption,
+// the boxes that a reader announces on the way in tell them apart.
 void AccessibilityTest::everyFieldIsNamedAfterItsOwnLabel() {
     int fields = 0;
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -184,9 +222,12 @@ void AccessibilityTest::everyFieldIsNamedAfterItsOwnLabel() {
             QVERIFY2(!captions.contains(caption), qPrintable(where + QStringLiteral(" shares")));
             captions << caption;
             QVERIFY2(!caption->text().isEmpty(), qPrintable(where));
-            QCOMPARE(AccessibleName(field), SpokenText(caption->text()));
+            QCOMPARE(AccessibleName(field), SpokenName(caption->text()));
+            // The box's caption is said as the focus enters the box, never again by the field.
+            QCOMPARE(AccessibleDescription(field), QString());
+            const auto* group = qobject_cast<const QGroupBox*>(field->parentWidget());
             const QString said =
-                AccessibleName(field) + QLatin1Char('|') + AccessibleDescription(field);
+                AccessibleName(field) + QLatin1Char('|') + (group ? group->title() : QString());
             QVERIFY2(!heard.contains(said),
                      qPrintable(where + QStringLiteral(" sounds like ") + said));
             heard << said;
@@ -196,24 +237,24 @@ void AccessibilityTest::everyFieldIsNamedAfterItsOwnLabel() {
     QCOMPARE(fields, 17);
 }
 
-void AccessibilityTest::fieldsAreNamedAndDescribedByTheirCaptions_data() {
+void AccessibilityTest::fieldsAreNamedByTheirCaptionsInTheirGroups_data() {
     QTest::addColumn<Opened>("window");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("group");
 
-    const QString strength = QStringLiteral("Алкохолен градус:");
-    const QString litres = QStringLiteral("Количество в литри:");
-    const QString water = QStringLiteral("Количество вода в килограми или литри:");
+    const QString strength = QStringLiteral("Алкохолен градус");
+    const QString litres = QStringLiteral("Количество в литри");
+    const QString water = QStringLiteral("Количество вода в килограми или литри");
     const struct {
         Opened window;
         const char* field;
         QString name;
-        QString description;
+        QString group;
     } rows[] = {
         {Opened::Dilution, "IZAlkGrad", strength, QStringLiteral("Изварена Ракия")},
         {Opened::Dilution, "IzKol", litres, QStringLiteral("Изварена Ракия")},
-        {Opened::Dilution, "JelAlkGrad", QStringLiteral("Желан алкохолен градус:"),
+        {Opened::Dilution, "JelAlkGrad", QStringLiteral("Желан алкохолен градус"),
          QStringLiteral("Разредена Ракия")},
         {Opened::Dilution, "KolVod", litres, QStringLiteral("Необходимо количество вода")},
         {Opened::Mix, "AL1", strength, QStringLiteral("Ракия 1")},
@@ -222,29 +263,32 @@ void AccessibilityTest::fieldsAreNamedAndDescribedByTheirCaptions_data() {
         {Opened::Mix, "LI2", litres, QStringLiteral("Ракия 2")},
         {Opened::Mix, "SUMAL", strength, QStringLiteral("Смесена ракия")},
         {Opened::Mix, "SUMLI", litres, QStringLiteral("Смесена ракия")},
-        // The captions write a Latin "A" and the ordinal sign; the names are spoken forms.
+        // The captions write a Latin "A" and "(ºC)" with the ordinal sign; the names are spoken
+        // forms.
         {Opened::Correction, "AL", strength, QString()},
-        {Opened::Correction, "TE", QStringLiteral("Температура (°C):"), QString()},
-        {Opened::Correction, "KOEF", QStringLiteral("Коефициент на корекция:"), QString()},
-        {Opened::Correction, "ALKKOR", QStringLiteral("Градус след корекция:"), QString()},
+        {Opened::Correction, "TE", QStringLiteral("Температура, градуса по Целзий"), QString()},
+        {Opened::Correction, "KOEF", QStringLiteral("Коефициент на корекция"), QString()},
+        {Opened::Correction, "ALKKOR", QStringLiteral("Градус след корекция"), QString()},
         {Opened::Sugar, "EdVoda", water, QString()},
-        {Opened::Sugar, "EdProcent", QStringLiteral("Желан захарен процент:"), QString()},
+        {Opened::Sugar, "EdProcent", QStringLiteral("Желан захарен процент"), QString()},
         {Opened::Sugar, "EdResultKol", QStringLiteral("Количество захар в килограми"), QString()},
         // The brine mode rewrites the captions of the same fields; the names follow.
         {Opened::Brine, "EdVoda", water, QString()},
-        {Opened::Brine, "EdProcent", QStringLiteral("Желан процент солен разтвор:"), QString()},
-        {Opened::Brine, "EdResultKol", QStringLiteral("Количество сол в килограми:"), QString()},
+        {Opened::Brine, "EdProcent", QStringLiteral("Желан процент солен разтвор"), QString()},
+        {Opened::Brine, "EdResultKol", QStringLiteral("Количество сол в килограми"), QString()},
     };
     for (const auto& row : rows)
         QTest::addRow("%s %s", Window(row.window)->objectName().toUtf8().constData(), row.field)
-            << row.window << QString::fromLatin1(row.field) << row.name << row.description;
+            << row.window << QString::fromLatin1(row.field) << row.name << row.group;
 }
 
-void AccessibilityTest::fieldsAreNamedAndDescribedByTheirCaptions() {
+// Each field is named by its caption as spoken, and lies in the group box that a reader
+// announces on the way in; nothing repeats the box's caption.
+void AccessibilityTest::fieldsAreNamedByTheirCaptionsInTheirGroups() {
     QFETCH(Opened, window);
     QFETCH(QString, field);
     QFETCH(QString, name);
-    QFETCH(QString, description);
+    QFETCH(QString, group);
 
     OpenFromMenu(window);
     auto* box = Window(window)->findChild<TNumberBox*>(field);
@@ -252,17 +296,23 @@ void AccessibilityTest::fieldsAreNamedAndDescribedByTheirCaptions() {
     QAccessibleInterface* iface = Accessible(box);
     QCOMPARE(iface->role(), QAccessible::EditableText);
     QCOMPARE(iface->text(QAccessible::Name), name);
-    QCOMPARE(iface->text(QAccessible::Description), description);
+    QCOMPARE(iface->text(QAccessible::Description), QString());
+    QCOMPARE(iface->parent()->role(), QAccessible::Grouping);
+    QCOMPARE(iface->parent()->text(QAccessible::Name), group);
     QCOMPARE(iface->text(QAccessible::Value), box->text());
     QCOMPARE(iface->state().readOnly, box->isReadOnly());
+    QCOMPARE(iface->state().editable, !box->isReadOnly());
 }
 
 // The spoken names change nothing on the screen.
 void AccessibilityTest::captionsShowTheirTextAsWritten() {
     QCOMPARE(FrmRakiaSpirtomer->LabelAlkGrad->text(), QStringLiteral("Aлкохолен градус:"));
-    QCOMPARE(AccessibleName(FrmRakiaSpirtomer->LabelAlkGrad), QStringLiteral("Алкохолен градус:"));
+    QCOMPARE(AccessibleName(FrmRakiaSpirtomer->LabelAlkGrad), QStringLiteral("Алкохолен градус"));
     QCOMPARE(FrmRakiaSpirtomer->Label1->text(), QStringLiteral("Температура (ºC):"));
-    QCOMPARE(AccessibleName(FrmRakiaSpirtomer->Label1), QStringLiteral("Температура (°C):"));
+    QCOMPARE(AccessibleName(FrmRakiaSpirtomer->Label1),
+             QStringLiteral("Температура, градуса по Целзий"));
+    QCOMPARE(FrmVelbomat->Label1->text(), QStringLiteral("Количество в литри:"));
+    QCOMPARE(AccessibleName(FrmVelbomat->Label1), QStringLiteral("Количество в литри"));
 }
 
 void AccessibilityTest::windowsAreNamedWindows_data() {
@@ -411,10 +461,11 @@ void AccessibilityTest::pressingAMenuEntryOpensIt() {
         QCOMPARE(FrmVinoTurshiaCalc->WhatCalc, row == MenuRow(Opened::Sugar) ? 1 : 2);
 }
 
+// The box opens with every line said, the version too (a reader leaves out of its own accord a
+// label of less than three words, and the links), and each line can be read on its own.
 void AccessibilityTest::aboutBoxIsADialogWhoseLinesCanBeRead() {
     QAccessibleInterface* dialog = Accessible(FrmRakiaMain->DialogAbout);
     QCOMPARE(dialog->role(), QAccessible::Dialog);
-    QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("Отностно"));
     QVERIFY(dialog->state().invisible);
 
     QTest::mouseClick(FrmRakiaMain->sbMenu, Qt::LeftButton);
@@ -438,6 +489,8 @@ void AccessibilityTest::aboutBoxIsADialogWhoseLinesCanBeRead() {
                                  FrmRakiaMain->TextURL->text(), QStringLiteral("OK")}));
     QVERIFY(FrmRakiaMain->LVersion->text().startsWith(QStringLiteral("Version ")));
     QVERIFY(!FrmRakiaMain->LCopyright->text().isEmpty());
+    // A reader says the dialog's name as the focus enters it: every line, from the title on.
+    QCOMPARE(dialog->text(QAccessible::Name), lines.mid(0, 5).join(QStringLiteral(". ")));
     // The reader starts at "OK", inside the dialog.
     QCOMPARE(QApplication::focusWidget(), FrmRakiaMain->SpeedButton2);
 
@@ -560,6 +613,102 @@ void AccessibilityTest::resultLeavesTheFocusAloneWithoutAScreenReader() {
     QTest::mouseClick(FrmVinoTurshiaCalc->Button1, Qt::LeftButton);
     QCOMPARE(FrmVinoTurshiaCalc->EdResultKol->Value(), 2.5);
     QCOMPARE(QApplication::focusWidget(), FrmVinoTurshiaCalc->Button1);
+}
+
+// The correction's range message, written with a Latin "e" and "°C", is read in Cyrillic and
+// with the unit in words; a message that reads well as it is is read as it is.
+void AccessibilityTest::aMessageIsReadAsItIsToBeSpoken() {
+    GuiTest::MessageWatcher watcher;
+    const QString range = QStringLiteral("Въведeната стойност е извън обхвата 10 - 44°C.");
+    ShowInfoMessage(range);
+    ShowInfoMessage(QStringLiteral("Въведете процент."));
+    QCOMPARE(watcher.Boxes().size(), 2);
+    QCOMPARE(watcher.Boxes()[0].text, range);
+    QCOMPARE(watcher.Boxes()[0].spoken,
+             QStringLiteral("Въведената стойност е извън обхвата 10 - 44 градуса по Целзий."));
+    QCOMPARE(watcher.Boxes()[1].spoken, QStringLiteral("Въведете процент."));
+}
+
+// A reader that joins a text's attribute runs to find what to read (Orca) reads all of it: at
+// every offset, the end included, the run is the whole text, and it is Bulgarian whatever the
+// locale.
+void AccessibilityTest::aNumberIsOneBulgarianRunOfText() {
+    OpenFromMenu(Opened::Correction);
+    TNumberBox* field = FrmRakiaSpirtomer->ALKKOR;
+    field->SetValue(40.06);
+    QAccessibleTextInterface* text = Accessible(field)->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), field->text());
+    QCOMPARE(field->text().size(), 5);
+    for (int offset = 0; offset <= text->characterCount(); ++offset) {
+        int start = -2;
+        int end = -2;
+        const QString attributes = text->attributes(offset, &start, &end);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, 5);
+        QVERIFY2(attributes.split(QLatin1Char(';')).contains(QStringLiteral("language:bg")),
+                 qPrintable(attributes));
+    }
+    int start = 0;
+    int end = 0;
+    QVERIFY(text->attributes(6, &start, &end).isEmpty());
+    QCOMPARE(start, -1);
+
+    // An empty text is one empty run.
+    GuiTest::TypeInto(FrmRakiaSpirtomer->AL, QString());
+    text = Accessible(FrmRakiaSpirtomer->AL)->textInterface();
+    QCOMPARE(text->characterCount(), 0);
+    text->attributes(0, &start, &end);
+    QCOMPARE(start, 0);
+    QCOMPARE(end, 0);
+}
+
+// What a reader reads, selects or types through the field's text is what the field shows and
+// holds; a result takes no typing.
+void AccessibilityTest::aNumberIsReadAndEditedAsTheFieldShowsIt() {
+    OpenFromMenu(Opened::Dilution);
+    TNumberBox* field = FrmVelbomat->IzKol;
+    field->SetValue(1234.5);
+    QAccessibleInterface* iface = Accessible(field);
+    QAccessibleTextInterface* text = iface->textInterface();
+    QCOMPARE(text->text(0, text->characterCount()), field->text());
+    int start = 0;
+    int end = 0;
+    QCOMPARE(text->textAtOffset(1, QAccessible::WordBoundary, &start, &end), field->text());
+
+    text->setSelection(0, 1, 3);
+    QCOMPARE(field->selectedText(), field->text().mid(1, 2));
+    QCOMPARE(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 1);
+    QCOMPARE(end, 3);
+    text->removeSelection(0);
+    QCOMPARE(text->selectionCount(), 0);
+    text->setCursorPosition(2);
+    QCOMPARE(field->cursorPosition(), 2);
+    QCOMPARE(text->cursorPosition(), 2);
+
+    // Each character is where the field draws it: the point in its middle finds it again.
+    for (int offset = 0; offset < text->characterCount(); ++offset) {
+        const QRect box = text->characterRect(offset);
+        QVERIFY(!box.isEmpty());
+        QVERIFY(QRect(field->mapToGlobal(QPoint(0, 0)), field->size()).contains(box));
+        QCOMPARE(text->offsetAtPoint(box.center() - QPoint(box.width() / 4, 0)), offset);
+    }
+    QVERIFY(text->characterRect(text->characterCount()).isEmpty());
+
+    QAccessibleEditableTextInterface* editing = iface->editableTextInterface();
+    QVERIFY(editing);
+    editing->replaceText(0, text->characterCount(), QStringLiteral("25"));
+    field->Commit();
+    QCOMPARE(field->Value(), 25.0);
+
+    TNumberBox* result = FrmVelbomat->KolVod;
+    const QString shown = result->text();
+    Accessible(result)->editableTextInterface()->insertText(0, QStringLiteral("9"));
+    QCOMPARE(result->text(), shown);
+    QVERIFY(Accessible(result)->state().readOnly);
+    QVERIFY(!Accessible(result)->state().editable);
 }
 
 QTEST_MAIN(AccessibilityTest)

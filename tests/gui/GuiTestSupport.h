@@ -3,7 +3,9 @@
 // Shared pieces of the widget tests: the locale under test, typing into fields as a person
 // would, and reading and closing the modal message boxes that a click opens.
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -61,6 +63,8 @@ public:
         QPointer<QWidget> focus;
         int buttonCount = 0;
         QString buttonText;
+        // The message as a screen reader reads it.
+        QString spoken;
     };
 
     MessageWatcher() {
@@ -82,9 +86,15 @@ private:
         // The box takes the focus once shown; the widget focused before it opened is still its
         // parent window's focus widget.
         QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
-        Seen seen{box->windowTitle(),  box->text(),
-                  box->icon(),         owner ? owner->focusWidget() : nullptr,
-                  int(buttons.size()), buttons.isEmpty() ? QString() : buttons.first()->text()};
+        Seen seen{box->windowTitle(),
+                  box->text(),
+                  box->icon(),
+                  owner ? owner->focusWidget() : nullptr,
+                  int(buttons.size()),
+                  buttons.isEmpty() ? QString() : buttons.first()->text(),
+                  QString()};
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            seen.spoken = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
         boxes_.append(seen);
         if (QAbstractButton* ok = box->defaultButton() ? box->defaultButton() : buttons.value(0))
             QTest::mouseClick(ok, Qt::LeftButton);
