@@ -134,7 +134,6 @@ class Listener:
 
     def __init__(self, program, work):
         self.errors = []
-        self.xfails = []
         self.work = work
         self.speech = Speech(os.path.join(work, "orca.log"))
         self.started = []
@@ -536,8 +535,7 @@ def main():
             print("--- what the program wrote ---")
             print(open(log, encoding="utf-8", errors="replace").read())
         return 1
-    print(f"OK: Orca says what the program shows ({LOCALE}); "
-          f"{len(listener.xfails)} expected failures")
+    print(f"OK: Orca says what the program shows ({LOCALE})")
     return 0
 
 

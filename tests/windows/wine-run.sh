@@ -50,6 +50,12 @@ if $qt; then
     report=$(mktemp --suffix=.txt)
     trap 'rm -f "$report"' EXIT
     "$wine" cmd /c "$line -o $(windows_path "$report"),txt" </dev/null || status=$?
+    if [[ $status -ne 0 && ! -s $report ]]; then
+        # Not a word from the test: Wine did not start it (seen about once in a hundred runs).
+        echo "Wine did not start the test (status $status); once more"
+        status=0
+        "$wine" cmd /c "$line -o $(windows_path "$report"),txt" </dev/null || status=$?
+    fi
     tr -d '\r' <"$report"
 else
     "$wine" cmd /c "$line" </dev/null | tr -d '\r' || status=$?
