@@ -28,5 +28,6 @@ for scale in 100 150 200; do
     # wine-run.sh hands QT_* variables on; it unsets DISPLAY, which the platform plugin needs.
     QT_SCALE_FACTOR=$(awk "BEGIN { print $scale / 100 }") VELBOMAT_KEEP_DISPLAY=1 \
         "$here/wine-run.sh" bg_BG "$build/tests/render_windows.exe" -platform windows \
-        "$(echo "Z:$out/$scale" | tr / '\\')" 2>&1 | grep -c '^wrote' | sed "s/^/    $scale %: /;s/$/ windows/"
+        "$(echo "Z:$out/$scale" | tr / '\\')" >/dev/null 2>&1
+    echo "    $scale %: $(find "$out/$scale" -name '*.png' | wc -l) windows"
 done
