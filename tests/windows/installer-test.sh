@@ -21,7 +21,7 @@ work=$(mktemp -d)
 export HOME=$work/home WINEPREFIX=$work/prefix WINEDEBUG=-all
 # No Gecko or Mono prompts, and no Linux menu entries or icons made by Wine for the shortcuts.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export LANG=bg_BG.UTF-8 LC_ALL=bg_BG.UTF-8 LOCPATH=$build/locale
+export LOCPATH=$build/locale LANG=bg_BG.UTF-8 LC_ALL=bg_BG.UTF-8
 unset WAYLAND_DISPLAY
 mkdir -p "$HOME"
 xvfb=""
