@@ -36,12 +36,7 @@ function(velbomat_wine_test name target)
     endforeach()
 endfunction()
 
-add_executable(calc_tests
-    calc/DilutionTest.cpp
-    calc/MixTest.cpp
-    calc/CorrectionTest.cpp
-    calc/SoluteMassTest.cpp
-    calc/PropertyTest.cpp)
+add_executable(calc_tests ${VELBOMAT_CALC_TESTS})
 target_link_libraries(calc_tests PRIVATE calc GTest::gtest_main)
 velbomat_wine_test(windows.calc calc_tests)
 
