@@ -1,8 +1,8 @@
 #include "app/Startup.h"
 
 #include "app/URakiaMain.h"
-#include "app/frame/UAccessibility.h"
-#include "app/frame/UProgramStyle.h"
+#include "frame/UAccessibility.h"
+#include "frame/UProgramStyle.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
 #include "windows/URakiaSpirtomer.h"

@@ -1,5 +1,5 @@
 #include "app/Startup.h"
-#include "app/frame/UVectorArt.h"
+#include "frame/UVectorArt.h"
 
 #include <QApplication>
 #include <QIcon>

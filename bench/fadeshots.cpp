@@ -10,8 +10,8 @@
 // against the 2.3 that a person can just tell apart side by side. Run it with
 // QT_QPA_PLATFORM=offscreen.
 #include "app/Startup.h"
+#include "app/UFadeImage.h"
 #include "app/URakiaMain.h"
-#include "app/frame/UFadeImage.h"
 
 #include <QApplication>
 #include <QDir>

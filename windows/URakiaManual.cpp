@@ -1,6 +1,6 @@
 #include "windows/URakiaManual.h"
 
-#include "app/frame/UCalcFrame.h"
+#include "frame/UCalcFrame.h"
 
 #include <QPlainTextEdit>
 #include <QRegularExpression>

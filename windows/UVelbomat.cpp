@@ -1,8 +1,8 @@
 #include "windows/UVelbomat.h"
 
-#include "app/frame/UCalcFrame.h"
-#include "app/frame/UNumberBox.h"
 #include "calc/URakiaMain.h"
+#include "frame/UCalcFrame.h"
+#include "frame/UNumberBox.h"
 
 #include <QGroupBox>
 #include <QLabel>

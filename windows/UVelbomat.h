@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/frame/UForm.h"
+#include "frame/UForm.h"
 
 class QFrame;
 class QGroupBox;

@@ -1,9 +1,9 @@
 #include "windows/UVinoTurshiaCalc.h"
 
-#include "app/frame/UAccessibility.h"
-#include "app/frame/UCalcFrame.h"
-#include "app/frame/UNumberBox.h"
 #include "calc/SoluteMass.h"
+#include "frame/UAccessibility.h"
+#include "frame/UCalcFrame.h"
+#include "frame/UNumberBox.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -7,7 +7,7 @@
 // separators or the Unicode minus reads back to that value, and two numbers side by side,
 // joined by a tab, an exponent or a slash, or written with two separators, are refused.
 
-#include "app/frame/UNumberText.h"
+#include "frame/UNumberText.h"
 
 #include <QLocale>
 #include <QString>

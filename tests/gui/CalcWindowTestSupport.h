@@ -6,9 +6,9 @@
 #include "GuiTestSupport.h"
 
 #include "app/Startup.h"
-#include "app/frame/UForm.h"
-#include "app/frame/UNumberBox.h"
-#include "app/frame/UNumberText.h"
+#include "frame/UForm.h"
+#include "frame/UNumberBox.h"
+#include "frame/UNumberText.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -6,8 +6,8 @@
 #include "GuiTestSupport.h"
 
 #include "app/Startup.h"
-#include "app/frame/UMenuHelper.h"
-#include "app/frame/UVectorArt.h"
+#include "frame/UInfoMessage.h"
+#include "frame/UVectorArt.h"
 
 #include <QDialogButtonBox>
 #include <QProxyStyle>

@@ -1,10 +1,10 @@
 #include "GuiTestSupport.h"
 
 #include "app/Startup.h"
+#include "app/UFadeImage.h"
+#include "app/ULinkLabel.h"
+#include "app/UMenuHelper.h"
 #include "app/URakiaMain.h"
-#include "app/frame/UFadeImage.h"
-#include "app/frame/ULinkLabel.h"
-#include "app/frame/UMenuHelper.h"
 #include "windows/UVelbomat.h"
 #include "windows/UVinoTurshiaCalc.h"
 

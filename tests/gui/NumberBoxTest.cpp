@@ -1,7 +1,7 @@
 #include "GuiTestSupport.h"
 
-#include "app/frame/UCalcFrame.h"
-#include "app/frame/UNumberBox.h"
+#include "frame/UCalcFrame.h"
+#include "frame/UNumberBox.h"
 
 #include <QAction>
 #include <QClipboard>

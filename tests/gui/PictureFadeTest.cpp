@@ -6,8 +6,8 @@
 #include "GuiTestSupport.h"
 
 #include "app/Startup.h"
+#include "app/UFadeImage.h"
 #include "app/URakiaMain.h"
-#include "app/frame/UFadeImage.h"
 #include "windows/URakiaManual.h"
 #include "windows/UVelbomat.h"
 

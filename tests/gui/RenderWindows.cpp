@@ -3,9 +3,9 @@
 // with QT_SCALE_FACTOR=2 the pictures are drawn at 200 %)
 
 #include "app/Startup.h"
+#include "app/UFadeImage.h"
 #include "app/URakiaMain.h"
-#include "app/frame/UFadeImage.h"
-#include "app/frame/UNumberBox.h"
+#include "frame/UNumberBox.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
 #include "windows/URakiaSpirtomer.h"

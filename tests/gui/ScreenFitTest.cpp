@@ -7,7 +7,7 @@
 #include "CalcWindowTestSupport.h"
 
 #include "app/URakiaMain.h"
-#include "app/frame/UCalcFrame.h"
+#include "frame/UCalcFrame.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
 #include "windows/URakiaSpirtomer.h"

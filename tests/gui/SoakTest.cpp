@@ -12,8 +12,8 @@
 
 #include "app/Startup.h"
 #include "app/URakiaMain.h"
-#include "app/frame/UForm.h"
-#include "app/frame/UNumberBox.h"
+#include "frame/UForm.h"
+#include "frame/UNumberBox.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
 #include "windows/URakiaSpirtomer.h"

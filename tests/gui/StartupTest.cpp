@@ -7,7 +7,7 @@
 
 #include "app/Startup.h"
 #include "app/URakiaMain.h"
-#include "app/frame/UForm.h"
+#include "frame/UForm.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
 #include "windows/URakiaSpirtomer.h"

@@ -4,7 +4,7 @@
 // references from VELBOMAT_WRITE_ART=<folder>, once they have been checked by eye. What lies
 // outside the SVG that the art is written in is named, and not drawn at all.
 
-#include "app/frame/UVectorArt.h"
+#include "frame/UVectorArt.h"
 
 #include <QDir>
 #include <QIcon>

@@ -6,9 +6,9 @@
 #include "GuiTestSupport.h"
 
 #include "app/Startup.h"
+#include "app/ULinkLabel.h"
 #include "app/URakiaMain.h"
-#include "app/frame/ULinkLabel.h"
-#include "app/frame/UNumberBox.h"
+#include "frame/UNumberBox.h"
 #include "windows/UVelbomat.h"
 
 #include <QFile>

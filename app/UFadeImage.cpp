@@ -1,7 +1,7 @@
-#include "app/frame/UFadeImage.h"
+#include "app/UFadeImage.h"
 
-#include "app/frame/UVectorArt.h"
-#include "app/frame/UVisibilityWatch.h"
+#include "app/UVisibilityWatch.h"
+#include "frame/UVectorArt.h"
 
 #include <QImage>
 #include <QPaintEvent>

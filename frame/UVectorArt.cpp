@@ -1,4 +1,4 @@
-#include "app/frame/UVectorArt.h"
+#include "frame/UVectorArt.h"
 
 #include <QColor>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/frame/UNumberBox.h"
+#include "frame/UNumberBox.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/frame/UForm.h"
+#include "frame/UForm.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

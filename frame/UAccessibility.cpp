@@ -1,15 +1,12 @@
-#include "app/frame/UAccessibility.h"
+#include "frame/UAccessibility.h"
 
-#include "app/frame/UForm.h"
-#include "app/frame/UNumberBox.h"
+#include "frame/UForm.h"
+#include "frame/UNumberBox.h"
 
 #include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
-#include <QListWidget>
-#include <QPersistentModelIndex>
-#include <QPointer>
 #include <QRect>
 #include <QRegularExpression>
 #include <QStyle>
@@ -18,143 +15,6 @@
 #include <limits>
 
 namespace {
-
-// One entry of a pressable list. It lives in Qt's cache of interfaces, owned by its list's
-// interface, and follows its row through insertions and removals.
-class TListEntryAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
-public:
-    TListEntryAccessible(QListWidget* list, const QModelIndex& index)
-        : list_(list)
-        , index_(index) {}
-
-    int Row() const { return index_.row(); }
-
-    bool isValid() const override { return list_ && index_.isValid(); }
-    QObject* object() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(list_.data());
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-
-    QString text(QAccessible::Text kind) const override {
-        if (!isValid())
-            return {};
-        switch (kind) {
-        case QAccessible::Name:
-            return index_.data(Qt::DisplayRole).toString();
-        case QAccessible::Description:
-            return index_.data(Qt::ToolTipRole).toString();
-        default:
-            return {};
-        }
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-
-    QRect rect() const override {
-        if (!isValid())
-            return {};
-        const QRect area = list_->visualRect(index_);
-        return {list_->viewport()->mapToGlobal(area.topLeft()), area.size()};
-    }
-
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
-
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        if (!isValid()) {
-            state.invalid = true;
-            return state;
-        }
-        state.focusable = true;
-        state.selectable = true;
-        state.selected = list_->selectionModel()->isSelected(index_);
-        state.focused = list_->hasFocus() && list_->currentIndex() == index_;
-        state.disabled = !list_->isEnabled();
-        // Qt's own entries go on reporting themselves on screen after their list is hidden.
-        state.invisible = !list_->isVisible();
-        state.offscreen =
-            !state.invisible && !list_->viewport()->rect().intersects(list_->visualRect(index_));
-        return state;
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ActionInterface)
-            return static_cast<QAccessibleActionInterface*>(this);
-        return nullptr;
-    }
-
-    QStringList actionNames() const override { return {pressAction()}; }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-    void doAction(const QString& action) override {
-        if (action != pressAction() || !isValid() || !list_->isVisible())
-            return;
-        // The screen reader waits for the action to return; what the entry opens (a window, a
-        // message box) runs after it, from the event loop.
-        QMetaObject::invokeMethod(
-            list_.data(),
-            [list = list_, index = index_] {
-                if (list && index.isValid() && list->isVisible())
-                    emit list->itemClicked(list->item(index.row()));
-            },
-            Qt::QueuedConnection);
-    }
-
-private:
-    QPointer<QListWidget> list_;
-    QPersistentModelIndex index_;
-};
-
-// A list whose children are its entries, each pressable, rather than its viewport and scroll
-// bars.
-class TPressableListAccessible : public QAccessibleWidget {
-public:
-    explicit TPressableListAccessible(QListWidget* list)
-        : QAccessibleWidget(list, QAccessible::List) {}
-
-    ~TPressableListAccessible() override {
-        for (QAccessible::Id id : std::as_const(entries_))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
-    int childCount() const override { return List()->count(); }
-
-    QAccessibleInterface* child(int index) const override {
-        const QModelIndex row = List()->model()->index(index, 0);
-        if (!row.isValid())
-            return nullptr;
-        const QPersistentModelIndex key(row);
-        if (const QAccessible::Id id = entries_.value(key))
-            return QAccessible::accessibleInterface(id);
-        auto* entry = new TListEntryAccessible(List(), row);
-        entries_.insert(key, QAccessible::registerAccessibleInterface(entry));
-        return entry;
-    }
-
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        const auto* entry = dynamic_cast<const TListEntryAccessible*>(child);
-        return entry && entry->parent() == this ? entry->Row() : -1;
-    }
-
-    QAccessibleInterface* childAt(int x, int y) const override {
-        const QModelIndex index = List()->indexAt(List()->viewport()->mapFromGlobal(QPoint(x, y)));
-        return index.isValid() ? child(index.row()) : nullptr;
-    }
-
-    QAccessibleInterface* focusChild() const override {
-        if (List()->hasFocus() && List()->currentRow() >= 0)
-            return child(List()->currentRow());
-        return QAccessibleWidget::focusChild();
-    }
-
-private:
-    QListWidget* List() const { return static_cast<QListWidget*>(widget()); }
-
-    mutable QHash<QPersistentModelIndex, QAccessible::Id> entries_;
-};
 
 // The language of every text the program shows, for assistive technology that picks its voice
 // by it, whatever the locale the program runs in.
@@ -320,25 +180,14 @@ void InstallAccessibleInterfaces() {
     Q_UNUSED(installed);
 }
 
-namespace {
-
-// Puts the interface in Qt's cache in place of the one Qt made for the widget. Qt makes one as
-// soon as a widget under construction tells a running screen reader of a change. The cache owns
-// the interface and deletes it with the widget.
-void Replace(QWidget* widget, QAccessibleInterface* iface) {
+void ReplaceAccessible(QWidget* widget, QAccessibleInterface* iface) {
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     QAccessible::registerAccessibleInterface(iface);
 }
 
-} // namespace
-
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
-    Replace(widget, new QAccessibleWidget(widget, role));
-}
-
-void MakeEntriesPressable(QListWidget* list) {
-    Replace(list, new TPressableListAccessible(list));
+    ReplaceAccessible(widget, new QAccessibleWidget(widget, role));
 }
 
 void NameFieldsAfterLabels(QWidget* window) {

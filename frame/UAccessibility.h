@@ -5,7 +5,6 @@
 #include <QAccessible>
 #include <QString>
 
-class QListWidget;
 class QWidget;
 
 // Makes every form read as a window (Qt takes a plain top-level widget for a mere pane). To be
@@ -17,9 +16,10 @@ void InstallAccessibleInterfaces();
 // as a pane.
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
 
-// A screen reader's press action on an entry of the list clicks it, as the mouse would; Qt's own
-// entries only offer to select themselves. An entry reports itself hidden while the list is.
-void MakeEntriesPressable(QListWidget* list);
+// Puts the interface in Qt's cache in place of the one Qt made for the widget. Qt makes one as
+// soon as a widget under construction tells a running screen reader of a change. The cache owns
+// the interface and deletes it with the widget.
+void ReplaceAccessible(QWidget* widget, QAccessibleInterface* iface);
 
 // Makes every numeric field of the window the buddy of the label that captions it: the label on
 // its row to its left, or else the nearest label above it, among the field's siblings. Screen

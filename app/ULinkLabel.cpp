@@ -1,4 +1,4 @@
-#include "app/frame/ULinkLabel.h"
+#include "app/ULinkLabel.h"
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>

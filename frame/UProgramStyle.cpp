@@ -1,6 +1,6 @@
-#include "app/frame/UProgramStyle.h"
+#include "frame/UProgramStyle.h"
 
-#include "app/frame/UVectorArt.h"
+#include "frame/UVectorArt.h"
 
 TProgramStyle::TProgramStyle(QStyle* base)
     : QProxyStyle(base) {}

@@ -1,4 +1,4 @@
-#include "app/frame/UNumberText.h"
+#include "frame/UNumberText.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "app/frame/UVisibilityWatch.h"
+#include "app/UVisibilityWatch.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "app/frame/UCalcFrame.h"
+#include "frame/UCalcFrame.h"
 
-#include "app/frame/UForm.h"
-#include "app/frame/UMenuHelper.h"
-#include "app/frame/UNumberBox.h"
+#include "frame/UForm.h"
+#include "frame/UInfoMessage.h"
+#include "frame/UNumberBox.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/frame/UNumberText.h"
+#include "frame/UNumberText.h"
 
 #include <QClipboard>
 #include <QLineEdit>

@@ -41,6 +41,6 @@ void AddMenuItem(const TImageList& images, const QString& iconName, const QStrin
                  QListWidget* list, const QString& detail, const QString& lookName, int fontSize,
                  int height, const QPixmap* picture, int tag);
 
-// A modal information box with the text and a single default "OK" button; returns when the
-// user has closed it.
-void ShowInfoMessage(const QString& text);
+// A screen reader's press action on an entry of the list clicks it, as the mouse would; Qt's own
+// entries only offer to select themselves. An entry reports itself hidden while the list is.
+void MakeEntriesPressable(QListWidget* list);

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// A modal information box with the text and a single default "OK" button; returns when the
+// user has closed it.
+void ShowInfoMessage(const QString& text);
