@@ -170,11 +170,34 @@ QChar CyrillicTwin(QChar letter) {
     return twins.value(letter, letter);
 }
 
+QAccessible::UpdateHandler previousHandler = nullptr;
+
+// A field that gains the focus selects its value before Qt tells of the focus. A screen reader
+// would read that selection, then the focused field with its caption and value: the value
+// twice. The focus tells the selection already.
+bool IsSelectionOfFocusGain(const QAccessibleEvent* event) {
+    if (event->type() != QAccessible::TextSelectionChanged &&
+        event->type() != QAccessible::TextCaretMoved)
+        return false;
+    const auto* field = qobject_cast<const TNumberBox*>(event->object());
+    return field && field->TakingFocus();
+}
+
+void PassOnUpdate(QAccessibleEvent* event) {
+    if (IsSelectionOfFocusGain(event))
+        return;
+    // Qt hands an event to the platform's bridge only when no handler is installed.
+    const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(previousHandler);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(self);
+}
+
 } // namespace
 
 void InstallAccessibleInterfaces() {
     static const bool installed = [] {
         QAccessible::installFactory(Factory);
+        previousHandler = QAccessible::installUpdateHandler(PassOnUpdate);
         return true;
     }();
     Q_UNUSED(installed);

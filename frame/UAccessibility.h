@@ -7,9 +7,11 @@
 
 class QWidget;
 
-// Makes every form read as a window (Qt takes a plain top-level widget for a mere pane). To be
-// called before the first window is built, since Qt keeps the interface it first made for a
-// widget. Calling it again does nothing.
+// Makes every form read as a window (Qt takes a plain top-level widget for a mere pane), and
+// keeps the selection that a numeric field makes as it gains the focus from being told apart
+// from the focus, which a screen reader would read as the value once more. To be called before
+// the first window is built, since Qt keeps the interface it first made for a widget. Calling
+// it again does nothing.
 void InstallAccessibleInterfaces();
 
 // Reports a plain container (a frame drawn inside a window, say) in the given role instead of

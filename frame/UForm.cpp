@@ -83,9 +83,12 @@ void TForm::Show() {
     raise();
     activateWindow();
     if (firstInput_) {
-        // A field given the focus selects its text; one that has it already keeps its caret.
+        // The value is selected, so that typing replaces it. A field selects it itself as it
+        // gains the focus, once the window is active; selecting it here before then would be
+        // told to a screen reader apart from the focus, as the value once more.
         firstInput_->setFocus(Qt::OtherFocusReason);
-        if (auto* edit = qobject_cast<QLineEdit*>(firstInput_.data()))
+        auto* edit = qobject_cast<QLineEdit*>(firstInput_.data());
+        if (edit && edit->hasFocus())
             edit->selectAll();
     }
 }

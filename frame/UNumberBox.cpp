@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QValidator>
 #include <QWheelEvent>
 
@@ -150,6 +151,7 @@ void TNumberBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TNumberBox::focusInEvent(QFocusEvent* event) {
+    const QScopedValueRollback taking(takingFocus_, true);
     QLineEdit::focusInEvent(event);
     // However the user comes here, typing replaces the value instead of being appended to
     // "0,00": Tab, a window opening or coming back to the front, a failed check, and a click,

@@ -25,6 +25,9 @@ public:
     // Turns the typed text into the value (see NumberText::Commit).
     void Commit();
 
+    // True while the field handles its gaining the focus, which selects its value.
+    bool TakingFocus() const { return takingFocus_; }
+
 signals:
     void ValueChanged(double value);
 
@@ -59,4 +62,5 @@ private:
     int wheelDelta_ = 0;
     // A click brought the focus here: its release selects the whole value.
     bool selectOnRelease_ = false;
+    bool takingFocus_ = false;
 };

@@ -337,6 +337,11 @@ def cut_values(said, values):
     return cut
 
 
+def times_heard(said, value):
+    """In how many utterances the value is heard whole."""
+    return sum(value in re.findall(r"-?\d[\d,.]*\d", u) for u in said)
+
+
 class Walk:
     def __init__(self, listener):
         self.l = listener
@@ -418,6 +423,9 @@ class Walk:
             self.l.settle(tab)
         self.l.check("focused" in states(first), f"{title}: Tab never reaches the first input")
         self.check_language(fields)
+        self.l.check(times_heard(opened, text_of(first)) == 1,
+                     f"{title}: the first input's value {text_of(first)} is not heard once "
+                     f"as the window opens: {opened}")
 
         # Each number typed, then Tab, and the next stop heard by its name (the one that the
         # reader reads over AT-SPI) before the next number, as a listener goes.
@@ -431,6 +439,13 @@ class Walk:
         typing = self.l.settle(mark)
         print(f"{title}: typed {', '.join(inputs)} with Tab after each:")
         print("    " + " ".join(f"«{u}»" for u in typing))
+        # Each field reached by Tab is heard with its value once, not once more before its name.
+        reached = shown_before[1:len(inputs)]
+        for shown_value in set(reached):
+            self.l.check(times_heard(typing, shown_value) == reached.count(shown_value),
+                         f"{title}: the value {shown_value} of the fields reached by Tab is "
+                         f"heard {times_heard(typing, shown_value)} times for "
+                         f"{reached.count(shown_value)} fields: {typing}")
         mark = self.l.mark()
         self.l.key(KEY_SPACE)
         value = number(results[0])
