@@ -263,7 +263,7 @@ void TFadeImage::UpdateShades() {
     // (1 - b t) of a pixel that the start shape covers by a and the stop shape by b. So each
     // pixel is the background blended once towards that colour, looked up by its cover, and
     // is rounded once: no step of the fade moves it by more than a step of the cover does.
-    for (int cover = 0; QRgb & shade : shades_) {
+    for (int cover = 0; auto& shade : shades_) {
         const auto blend = [cover](int under, int over) {
             return (under * (255 - cover) + over * cover + 127) / 255;
         };

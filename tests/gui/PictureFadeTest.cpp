@@ -52,6 +52,7 @@ private slots:
     void fadeStopsWhileUnseenAndGoesOnFromThere();
     void partlyCoveredWindowKeepsFading_data();
     void partlyCoveredWindowKeepsFading();
+    void fadeGoesOnAcrossTheTurnOfTheLoop();
 
 private:
     static TBitmapAnimation* Fade() { return FrmRakiaMain->BitmapAnimation1; }
@@ -187,6 +188,28 @@ void PictureFadeTest::partlyCoveredWindowKeepsFading() {
     QTRY_VERIFY2(IsRunning(), "the fade stays stopped though part of it can be seen");
     FrmVelbomat->move(place);
     QTRY_VERIFY2(!IsRunning(), "the fade goes on under the calculator moved back");
+}
+
+void PictureFadeTest::fadeGoesOnAcrossTheTurnOfTheLoop() {
+    QList<int> frames;
+    const QObject listening;
+    connect(Fade(), &QTimeLine::frameChanged, &listening,
+            [&frames](int frame) { frames << frame; });
+    Fade()->setPaused(true);
+    Fade()->setCurrentTime(Fade()->duration() - 300);
+    Fade()->setPaused(false);
+    QTRY_VERIFY2(Fade()->currentTime() < 1000, "the fade does not begin a new round trip");
+    QVERIFY(frames.contains(Fade()->endFrame()));
+
+    // A pause after the turn goes on from where it stopped, without passing the turn once more
+    // (which would show the start picture for a moment).
+    PutOutOfSight(Unseen::Minimised);
+    QTRY_VERIFY(!IsRunning());
+    const int stoppedAt = Fade()->currentTime();
+    BringBack(Unseen::Minimised);
+    QTRY_VERIFY(IsRunning());
+    QTRY_VERIFY(Since(stoppedAt) > 300);
+    QCOMPARE(frames.count(Fade()->endFrame()), 1);
 }
 
 QTEST_MAIN(PictureFadeTest)
