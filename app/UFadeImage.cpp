@@ -8,7 +8,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -41,6 +43,15 @@ QRect CoveredPixels(const QImage& coverage) {
         bottom = y;
     }
     return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// How much of what lies beneath a shape of the given opacity it leaves uncovered, by the
+// shape's cover of a pixel.
+std::array<float, 256> LeftUncovered(float opacity) {
+    std::array<float, 256> left{};
+    for (int cover = 0; float& share : left)
+        share = 1 - float(cover++) / 255 * opacity;
+    return left;
 }
 
 // The largest rectangle of whole pixels within the rectangle.
@@ -223,11 +234,10 @@ void TFadeImage::FindRuns() {
     rowRuns_.clear();
     for (int y = cut_.top(); y <= cut_.bottom(); ++y) {
         rowRuns_.push_back(quint32(runs_.size()));
-        const qsizetype rowStart = runs_.size();
+        const std::size_t rowStart = runs_.size();
         for (int x = cut_.left(); x <= cut_.right(); ++x) {
             const uchar start = cover(start_, x, y), stop = cover(stop_, x, y);
-            if (qsizetype(runs_.size()) > rowStart && runs_.back().start == start &&
-                runs_.back().stop == stop)
+            if (runs_.size() > rowStart && runs_.back().start == start && runs_.back().stop == stop)
                 ++runs_.back().length;
             else
                 runs_.push_back({1, start, stop});
@@ -253,100 +263,64 @@ void TFadeImage::UpdateShades() {
     // (1 - b t) of a pixel that the start shape covers by a and the stop shape by b. So each
     // pixel is the background blended once towards that colour, looked up by its cover, and
     // is rounded once: no step of the fade moves it by more than a step of the cover does.
-    for (int cover = 0; cover < 256; ++cover) {
+    for (int cover = 0; auto& shade : shades_) {
         const auto blend = [cover](int under, int over) {
             return (under * (255 - cover) + over * cover + 127) / 255;
         };
-        shades_[cover] =
+        shade =
             qRgb(blend(qRed(background), colour_.red()), blend(qGreen(background), colour_.green()),
                  blend(qBlue(background), colour_.blue()));
-        startLeaves_[cover] = 1 - float(cover) / 255 * float(1 - fade_);
-        stopLeaves_[cover] = 1 - float(cover) / 255 * float(fade_);
+        ++cover;
     }
+    startLeaves_ = LeftUncovered(float(1 - fade_));
+    stopLeaves_ = LeftUncovered(float(fade_));
 }
 
 void TFadeImage::DrawBand(int firstRow, int rows) {
-    for (int y = 0; y < rows; ++y) {
+    // A row's runs end where the next row's begin.
+    auto rowStart = rowRuns_.cbegin() + firstRow;
+    for (int y = 0; y < rows; ++y, ++rowStart) {
         auto* out = reinterpret_cast<QRgb*>(band_.scanLine(y));
-        for (quint32 i = rowRuns_[firstRow + y]; i < rowRuns_[firstRow + y + 1]; ++i) {
-            const Run run = runs_[i];
-            const float left = startLeaves_[run.start] * stopLeaves_[run.stop];
-            out = std::fill_n(out, run.length, shades_[int((1 - left) * 255 + 0.5f)]);
+        const auto end = runs_.cbegin() + rowStart[1];
+        for (auto run = runs_.cbegin() + rowStart[0]; run != end; ++run) {
+            const float left = startLeaves_[run->start] * stopLeaves_[run->stop];
+            // The cover of both together is a level of 0 to 255, like each shape's own.
+            out = std::fill_n(out, run->length, shades_[uchar((1 - left) * 255 + 0.5f)]);
         }
     }
 }
 
 TBitmapAnimation::TBitmapAnimation(TFadeImage* target, int passMilliseconds, QObject* parent)
-    : QObject(parent)
+    : QTimeLine(2 * passMilliseconds, parent)
     , target_(target)
-    , sight_(new TVisibilityWatch(target))
-    , pass_(passMilliseconds) {
-    timer_.setInterval(FrameMilliseconds);
-    timer_.setTimerType(Qt::CoarseTimer);
-    connect(&timer_, &QTimer::timeout, this, &TBitmapAnimation::Tick);
+    , sight_(new TVisibilityWatch(target)) {
+    setEasingCurve(QEasingCurve::Linear);
+    setLoopCount(0);
+    // Each step of a pass is a frame, there and back.
+    setFrameRange(0, 2 * std::max(1, passMilliseconds / FrameMilliseconds));
+    setUpdateInterval(FrameMilliseconds);
+    connect(this, &QTimeLine::frameChanged, this, &TBitmapAnimation::ShowFrame);
     connect(sight_, &TVisibilityWatch::SeenChanged, this, &TBitmapAnimation::FollowSight);
+    // Started or resumed while nobody can see the picture, it waits until someone can.
+    connect(this, &QTimeLine::stateChanged, this, [this](State state) {
+        if (state == Running && !sight_->IsSeen())
+            setPaused(true);
+    });
 }
 
-void TBitmapAnimation::Start() {
-    timer_.stop();
-    started_ = true;
-    before_ = 0;
-    lastLevel_ = -1;
-    target_->SetFade(0);
-    if (sight_->IsSeen())
-        Resume();
-}
-
-void TBitmapAnimation::Stop() {
-    Pause();
-    started_ = false;
-}
-
-qint64 TBitmapAnimation::Elapsed() const {
-    return before_ + (timer_.isActive() ? clock_.elapsed() : 0);
-}
-
-void TBitmapAnimation::FollowSight(bool seen) {
-    if (!started_)
-        return;
-    if (seen)
-        Resume();
-    else
-        Pause();
-}
-
-void TBitmapAnimation::Resume() {
-    if (timer_.isActive())
-        return;
-    clock_.start();
-    timer_.start();
-    Tick();
-}
-
-void TBitmapAnimation::Pause() {
-    if (!timer_.isActive())
-        return;
-    before_ += clock_.elapsed();
-    timer_.stop();
-}
-
-qreal TBitmapAnimation::FadeAt(qint64 elapsedMilliseconds, int passMilliseconds) {
-    const qint64 period = 2 * qint64(passMilliseconds);
-    const qint64 phase = elapsedMilliseconds % period;
-    const qint64 forward = phase <= passMilliseconds ? phase : period - phase;
-    return qreal(forward) / passMilliseconds;
-}
-
-int TBitmapAnimation::Steps() const {
-    return std::max(1, pass_ / FrameMilliseconds);
-}
-
-void TBitmapAnimation::Tick() {
-    const qreal t = FadeAt(Elapsed(), pass_);
+void TBitmapAnimation::ShowFrame(int frame) {
     const int steps = Steps();
-    const int level = int(std::lround(t * steps));
-    if (level == lastLevel_)
-        return;
-    lastLevel_ = level;
-    target_->SetFade(qreal(level) / steps);
+    target_->SetFade(qreal(steps - std::abs(frame - steps)) / steps);
+    // QTimeLine counts the time of an endless loop in an int of milliseconds since it was
+    // started, which overflows after 24.8 days, and it passes the end frame only at a turn of
+    // the loop. There the count starts again from the time of the new round trip (losing less
+    // than a tick), and the time line forgets the loops gone by, which a later pause would
+    // otherwise take for one more turn.
+    if (frame == endFrame() && state() == Running)
+        setCurrentTime(currentTime());
+}
+
+void TBitmapAnimation::FollowSight() {
+    if (state() != NotRunning)
+        setPaused(!sight_->IsSeen());
 }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <QString>
-#include <QTimer>
+#include <QTimeLine>
 #include <QWidget>
 
 #include <array>
@@ -27,9 +26,11 @@ class TVisibilityWatch;
 // Work is done when it is first needed, and once: of the start image only its size is read
 // when it is set, the rendering waits for its first paint; the stop image is read when t first
 // leaves 0. Both are rendered again only when a new size is painted, not on every resize of a
-// drag. Of each only its coverage (alpha) is kept, and only as far as either covers any pixel;
-// the picture itself is drawn from them band by band as it is painted, and never kept. A
-// change of t repaints at once, and only the rectangle that holds the two shapes.
+// drag. Of each rendering only its coverage (alpha) is looked at, and only as far as either
+// shape covers any pixel: the rows of that part are turned into runs of pixels that both shapes
+// cover alike, and once both shapes are in the runs their coverage is let go. The picture is
+// drawn from the runs band by band as it is painted, and never kept. A change of t repaints at
+// once, and only the rectangle that holds the two shapes.
 class TFadeImage : public QWidget {
     Q_OBJECT
 public:
@@ -58,11 +59,11 @@ private:
         QString file;
         std::unique_ptr<TVectorArt> source; // read when first needed
         // How much of each pixel the shape covers (alpha only), at device pixels, cut to `cut`;
-        // let go once the runs hold it.
+        // let go once the runs hold both shapes.
         QImage coverage;
         // Where `coverage` lies in the picture, in device pixels; empty when it covers nothing.
         QRect cut;
-        // The size and pixel ratio that `coverage` was made for.
+        // The size and pixel ratio that `coverage` and `cut` were made for.
         QSize renderedFor;
         qreal renderedRatio = 0;
     };
@@ -113,42 +114,26 @@ private:
 };
 
 // Drives a TFadeImage back and forth: one linear pass of the given length from the start
-// picture to the stop picture, then back again, in steps of one frame of a coarse timer. The
-// picture is repainted only when the step changes, never on a finer animation tick.
+// picture to the stop picture, then back again, endlessly. The time line's frames are the
+// steps of the fade there and back, and a timer tick that does not reach the next step draws
+// nothing.
 //
 // The fade advances only while the picture can be seen (TVisibilityWatch): while its window is
-// hidden, minimised or covered, no frame is drawn and no time passes for the fade, which goes
-// on from where it stopped once the window can be seen again.
-class TBitmapAnimation : public QObject {
+// hidden, minimised or covered the time line is paused, so no frame is drawn and no time passes
+// for the fade, which goes on from the step where it stopped once the window can be seen again.
+// A stopped time line stays stopped, seen or not.
+class TBitmapAnimation : public QTimeLine {
     Q_OBJECT
 public:
     TBitmapAnimation(TFadeImage* target, int passMilliseconds, QObject* parent = nullptr);
 
-    // Starts from the start picture; the clock runs from when the picture is first seen.
-    void Start();
-    void Stop();
-    // Whether frames are being drawn: started, and the picture can be seen.
-    bool IsRunning() const { return timer_.isActive(); }
-    // How far the fade has gone since Start, in milliseconds; pauses do not count.
-    qint64 Elapsed() const;
     // The number of steps the picture takes in one pass.
-    int Steps() const;
-    // Opacity of the stop picture at the given time since start: a triangle wave.
-    static qreal FadeAt(qint64 elapsedMilliseconds, int passMilliseconds);
+    int Steps() const { return endFrame() / 2; }
 
 private:
-    void FollowSight(bool seen);
-    void Resume();
-    void Pause();
-    void Tick();
+    void ShowFrame(int frame);
+    void FollowSight();
 
     TFadeImage* target_;
     TVisibilityWatch* sight_;
-    int pass_;
-    bool started_ = false;
-    // Time gone before the present spell of running, and the clock of that spell.
-    qint64 before_ = 0;
-    QElapsedTimer clock_;
-    QTimer timer_;
-    int lastLevel_ = -1;
 };

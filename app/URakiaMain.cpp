@@ -121,7 +121,7 @@ TFrmRakiaMain::TFrmRakiaMain(QWidget* parent)
     setMinimumSize(
         layout->totalMinimumSize().expandedTo(DialogAbout->size().grownBy(QMargins(3, 3, 3, 3))));
     connect(this, &TForm::OnShow, this, &TFrmRakiaMain::FormShow);
-    BitmapAnimation1->Start();
+    BitmapAnimation1->start();
 }
 
 TFrmRakiaMain::~TFrmRakiaMain() = default;

@@ -101,7 +101,7 @@ int main(int argc, char* argv[]) {
     CreateForms();
     FrmRakiaMain->Show();
     QTest::qWait(100);
-    FrmRakiaMain->BitmapAnimation1->Stop();
+    FrmRakiaMain->BitmapAnimation1->stop();
     const int steps =
         argc > 2 ? std::max(1, std::atoi(argv[2])) : FrmRakiaMain->BitmapAnimation1->Steps();
     TFadeImage* image = FrmRakiaMain->Image1;

@@ -46,7 +46,7 @@ private slots:
     void aboutBoxBlocksTheWindowUntilOk();
     void aboutLinksGoToTheDesktop();
     void resizingKeepsMenuRightAndAboutCentred();
-    void pictureCrossFadesBackAndForth();
+    void pictureFadesCentredKeepingItsProportions();
     void closingTheMainWindowEndsTheProgram();
 
 private:
@@ -328,14 +328,8 @@ void MainWindowTest::resizingKeepsMenuRightAndAboutCentred() {
     main->resize(before);
 }
 
-void MainWindowTest::pictureCrossFadesBackAndForth() {
-    QCOMPARE(TBitmapAnimation::FadeAt(0, 10000), 0.0);
-    QCOMPARE(TBitmapAnimation::FadeAt(2500, 10000), 0.25);
-    QCOMPARE(TBitmapAnimation::FadeAt(10000, 10000), 1.0);
-    QCOMPARE(TBitmapAnimation::FadeAt(12500, 10000), 0.75);
-    QCOMPARE(TBitmapAnimation::FadeAt(20000, 10000), 0.0);
-    QCOMPARE(TBitmapAnimation::FadeAt(1000 * 3600 * 24 + 5000, 10000), 0.5);
-    QVERIFY(FrmRakiaMain->BitmapAnimation1->IsRunning());
+void MainWindowTest::pictureFadesCentredKeepingItsProportions() {
+    QCOMPARE(FrmRakiaMain->BitmapAnimation1->state(), QTimeLine::Running);
     const QRect picture = FrmRakiaMain->Image1->PictureRect();
     QVERIFY(!picture.isEmpty());
     QCOMPARE(picture.width(), picture.height()); // square pictures keep their proportions

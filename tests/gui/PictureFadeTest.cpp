@@ -52,9 +52,15 @@ private slots:
     void fadeStopsWhileUnseenAndGoesOnFromThere();
     void partlyCoveredWindowKeepsFading_data();
     void partlyCoveredWindowKeepsFading();
+    void fadeGoesOnAcrossTheTurnOfTheLoop();
 
 private:
     static TBitmapAnimation* Fade() { return FrmRakiaMain->BitmapAnimation1; }
+    static bool IsRunning() { return Fade()->state() == QTimeLine::Running; }
+    // How far the fade has gone since the given time of its round trip, in milliseconds.
+    static int Since(int time) {
+        return (Fade()->currentTime() - time + Fade()->duration()) % Fade()->duration();
+    }
     // Opens a window from the menu with the mouse, as a user does.
     static void OpenFromMenu(int row, QWidget* window);
     static void ClickAt(QWidget* widget, QPoint pos);
@@ -66,8 +72,8 @@ void PictureFadeTest::initTestCase() {
     GuiTest::UseTestLocale();
     ApplyStyle();
     CreateForms();
-    QVERIFY2(!Fade()->IsRunning(), "the fade runs before the window is shown");
-    QCOMPARE(Fade()->Elapsed(), qint64(0));
+    QVERIFY2(!IsRunning(), "the fade runs before the window is shown");
+    QCOMPARE(Fade()->currentTime(), 0);
     FrmRakiaMain->Show();
     QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
 }
@@ -76,7 +82,7 @@ void PictureFadeTest::init() {
     GuiTest::CloseWindowsBut(FrmRakiaMain);
     FrmRakiaMain->Show();
     QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
-    QTRY_VERIFY(Fade()->IsRunning());
+    QTRY_VERIFY(IsRunning());
 }
 
 void PictureFadeTest::ClickAt(QWidget* widget, QPoint pos) {
@@ -144,27 +150,26 @@ void PictureFadeTest::fadeStopsWhileUnseenAndGoesOnFromThere_data() {
 
 void PictureFadeTest::fadeStopsWhileUnseenAndGoesOnFromThere() {
     QFETCH(Unseen, how);
-    const qint64 before = Fade()->Elapsed();
-    QTRY_VERIFY(Fade()->Elapsed() > before + 200);
+    const int before = Fade()->currentTime();
+    QTRY_VERIFY(Since(before) > 200);
 
     PutOutOfSight(how);
-    QTRY_VERIFY2(!Fade()->IsRunning(), "the fade goes on while the picture cannot be seen");
+    QTRY_VERIFY2(!IsRunning(), "the fade goes on while the picture cannot be seen");
     QApplication::processEvents();
-    const qint64 stoppedAt = Fade()->Elapsed();
+    const int stoppedAt = Fade()->currentTime();
     const qreal shown = FrmRakiaMain->Image1->Fade();
     PaintCounter paints(FrmRakiaMain->Image1);
     QTest::qWait(1500);
-    QCOMPARE(Fade()->Elapsed(), stoppedAt);
+    QCOMPARE(Fade()->currentTime(), stoppedAt);
     QCOMPARE(FrmRakiaMain->Image1->Fade(), shown);
     QCOMPARE(paints.count, 0);
 
     BringBack(how);
-    QTRY_VERIFY2(Fade()->IsRunning(), "the fade does not resume when the picture is seen again");
+    QTRY_VERIFY2(IsRunning(), "the fade does not resume when the picture is seen again");
     // It goes on from the moment it stopped: the time unseen is not skipped over.
-    QVERIFY2(
-        Fade()->Elapsed() - stoppedAt < 750,
-        qPrintable(QStringLiteral("resumed %1 ms further on").arg(Fade()->Elapsed() - stoppedAt)));
-    QTRY_VERIFY(Fade()->Elapsed() > stoppedAt + 200);
+    QVERIFY2(Since(stoppedAt) < 750,
+             qPrintable(QStringLiteral("resumed %1 ms further on").arg(Since(stoppedAt))));
+    QTRY_VERIFY(Since(stoppedAt) > 200);
 }
 
 void PictureFadeTest::partlyCoveredWindowKeepsFading_data() {
@@ -176,13 +181,35 @@ void PictureFadeTest::partlyCoveredWindowKeepsFading_data() {
 void PictureFadeTest::partlyCoveredWindowKeepsFading() {
     QFETCH(QPoint, shift);
     OpenFromMenu(0, FrmVelbomat);
-    QTRY_VERIFY(!Fade()->IsRunning());
+    QTRY_VERIFY(!IsRunning());
 
     const QPoint place = FrmVelbomat->pos();
     FrmVelbomat->move(place + shift);
-    QTRY_VERIFY2(Fade()->IsRunning(), "the fade stays stopped though part of it can be seen");
+    QTRY_VERIFY2(IsRunning(), "the fade stays stopped though part of it can be seen");
     FrmVelbomat->move(place);
-    QTRY_VERIFY2(!Fade()->IsRunning(), "the fade goes on under the calculator moved back");
+    QTRY_VERIFY2(!IsRunning(), "the fade goes on under the calculator moved back");
+}
+
+void PictureFadeTest::fadeGoesOnAcrossTheTurnOfTheLoop() {
+    QList<int> frames;
+    const QObject listening;
+    connect(Fade(), &QTimeLine::frameChanged, &listening,
+            [&frames](int frame) { frames << frame; });
+    Fade()->setPaused(true);
+    Fade()->setCurrentTime(Fade()->duration() - 300);
+    Fade()->setPaused(false);
+    QTRY_VERIFY2(Fade()->currentTime() < 1000, "the fade does not begin a new round trip");
+    QVERIFY(frames.contains(Fade()->endFrame()));
+
+    // A pause after the turn goes on from where it stopped, without passing the turn once more
+    // (which would show the start picture for a moment).
+    PutOutOfSight(Unseen::Minimised);
+    QTRY_VERIFY(!IsRunning());
+    const int stoppedAt = Fade()->currentTime();
+    BringBack(Unseen::Minimised);
+    QTRY_VERIFY(IsRunning());
+    QTRY_VERIFY(Since(stoppedAt) > 300);
+    QCOMPARE(frames.count(Fade()->endFrame()), 1);
 }
 
 QTEST_MAIN(PictureFadeTest)

@@ -62,7 +62,7 @@ int main(int argc, char* argv[]) {
     bool ok = true;
 
     FrmRakiaMain->Show();
-    FrmRakiaMain->BitmapAnimation1->Stop();
+    FrmRakiaMain->BitmapAnimation1->stop();
     ok &= Save(FrmRakiaMain, folder, QStringLiteral("main"));
     FrmRakiaMain->sbMenuClick();
     ok &= Save(FrmRakiaMain, folder, QStringLiteral("main-menu"));
