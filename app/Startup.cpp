@@ -22,11 +22,6 @@
 #include <initializer_list>
 #include <utility>
 
-// Resources of a static library are registered by hand; the name is that of the .qrc file.
-static void InitResources() {
-    Q_INIT_RESOURCE(resources);
-}
-
 void SetProgramIdentity() {
     QApplication::setApplicationName(QStringLiteral("Velbomat"));
     QApplication::setOrganizationDomain(QStringLiteral("velbomat.org"));
@@ -62,7 +57,6 @@ bool LoadQtTranslation() {
 }
 
 void ApplyStyle() {
-    InitResources();
     LoadBundledFonts();
 #ifdef Q_OS_WIN
     // The style sheet is drawn over Fusion on Linux; the same base keeps the windows alike on
@@ -114,7 +108,6 @@ private:
 };
 
 void CreateMainForm() {
-    InitResources();
     // Before any window exists: Qt keeps the interface it first made for a widget.
     InstallAccessibleInterfaces();
     FrmRakiaMain = new TFrmRakiaMain();
