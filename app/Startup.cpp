@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/UAboutSettings.h"
 #include "app/URakiaMain.h"
 #include "frame/UAccessibility.h"
 #include "frame/UProgramStyle.h"
@@ -24,6 +25,7 @@
 
 void SetProgramIdentity() {
     QApplication::setApplicationName(QStringLiteral("Velbomat"));
+    QApplication::setApplicationVersion(QStringLiteral(VELBOMAT_VERSION));
     QApplication::setOrganizationDomain(QStringLiteral("velbomat.org"));
     QApplication::setDesktopFileName(QStringLiteral("org.velbomat.Velbomat"));
 }
