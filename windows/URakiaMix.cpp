@@ -71,12 +71,6 @@ TFrmRakiaMix::TFrmRakiaMix(QWidget* parent)
 
     KeepContentWhole(scrollBox);
 
-    setTabOrder(AL1, LI1);
-    setTabOrder(LI1, Al2);
-    setTabOrder(Al2, LI2);
-    setTabOrder(LI2, Button1);
-    setTabOrder(Button1, SUMAL);
-    setTabOrder(SUMAL, SUMLI);
     // The window opens ready for the first number.
     SetFirstInput(AL1);
 

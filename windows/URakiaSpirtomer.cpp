@@ -68,12 +68,8 @@ TFrmRakiaSpirtomer::TFrmRakiaSpirtomer(QWidget* parent)
 
     KeepContentWhole(scrollBox);
 
-    // Tab runs from the button through the results to the inputs. The window opens on the
-    // reading, so the user meets the inputs, the button and the results in the order of use.
-    setTabOrder(Button1, KOEF);
-    setTabOrder(KOEF, ALKKOR);
-    setTabOrder(ALKKOR, AL);
-    setTabOrder(AL, TE);
+    // The window opens on the reading; Tab goes on, in the order the controls are made, to the
+    // temperature, the button and the results.
     SetFirstInput(AL);
 
     connect(this, &TForm::OnShow, this, &TFrmRakiaSpirtomer::FormShow);

@@ -68,10 +68,6 @@ TFrmVelbomat::TFrmVelbomat(QWidget* parent)
                      214);
     KeepContentWhole(VertScrollBox1);
 
-    setTabOrder(IZAlkGrad, IzKol);
-    setTabOrder(IzKol, JelAlkGrad);
-    setTabOrder(JelAlkGrad, Button1);
-    setTabOrder(Button1, KolVod);
     // The window opens ready for the first number.
     SetFirstInput(IZAlkGrad);
 

@@ -58,9 +58,8 @@ TFrmVinoTurshiaCalc::TFrmVinoTurshiaCalc(QWidget* parent)
 
     KeepContentWhole(scrollBox);
 
-    setTabOrder(EdVoda, EdProcent);
+    // The button, made after the result, comes before it, as in the other windows.
     setTabOrder(EdProcent, Button1);
-    setTabOrder(Button1, EdResultKol);
     // The window opens ready for the first number.
     SetFirstInput(EdVoda);
 
