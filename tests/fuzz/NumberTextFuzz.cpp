@@ -213,7 +213,7 @@ void CheckText(const QString& text, std::uint64_t h) {
         Check(NumberText::Filter(text, locale), locale, c.name,
               (h >> 16) & 1 ? range.Max : range.Min, range);
         CheckPaste(text, locale, range, OldValue(Remix(h), range));
-        CheckSeparators(text, locale, Remix(h + l));
+        CheckSeparators(text, locale, Remix(h + static_cast<std::uint64_t>(l)));
     }
     uselocale(previous);
 }
