@@ -14,6 +14,9 @@
 TFrmRakiaSpirtomer* FrmRakiaSpirtomer = nullptr;
 
 namespace {
+// The temperatures of the table's rows, which the range message names.
+constexpr double TableMinTemperature = 10;
+constexpr double TableMaxTemperature = 44;
 // The window is narrower than the others: the fields take what the longest label leaves, which
 // still holds the widest coefficient, "-2147483904.00".
 constexpr int FieldWidth = 152;
@@ -85,8 +88,7 @@ void TFrmRakiaSpirtomer::Button1Click() {
         return;
     // The field already holds the temperature within the table's rows; this guards the routine
     // should the field's range ever change.
-    if (!(TE->Value() >= FieldRange::Temperature.Min) ||
-        TE->Value() > FieldRange::Temperature.Max) {
+    if (!(TE->Value() >= TableMinTemperature) || TE->Value() > TableMaxTemperature) {
         RejectInput(TE, QStringLiteral("Въведeната стойност е извън обхвата 10 - 44°C."));
         return;
     }
