@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/UAboutSettings.h"
 #include "app/URakiaMain.h"
 #include "frame/UAccessibility.h"
 #include "frame/UProgramStyle.h"
@@ -22,13 +23,9 @@
 #include <initializer_list>
 #include <utility>
 
-// Resources of a static library are registered by hand; the name is that of the .qrc file.
-static void InitResources() {
-    Q_INIT_RESOURCE(resources);
-}
-
 void SetProgramIdentity() {
     QApplication::setApplicationName(QStringLiteral("Velbomat"));
+    QApplication::setApplicationVersion(QStringLiteral(VELBOMAT_VERSION));
     QApplication::setOrganizationDomain(QStringLiteral("velbomat.org"));
     QApplication::setDesktopFileName(QStringLiteral("org.velbomat.Velbomat"));
 }
@@ -62,7 +59,6 @@ bool LoadQtTranslation() {
 }
 
 void ApplyStyle() {
-    InitResources();
     LoadBundledFonts();
 #ifdef Q_OS_WIN
     // The style sheet is drawn over Fusion on Linux; the same base keeps the windows alike on
@@ -114,7 +110,6 @@ private:
 };
 
 void CreateMainForm() {
-    InitResources();
     // Before any window exists: Qt keeps the interface it first made for a widget.
     InstallAccessibleInterfaces();
     FrmRakiaMain = new TFrmRakiaMain();

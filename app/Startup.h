@@ -9,6 +9,7 @@ void CreateForms();
 // Names the program to the desktop: the application name becomes the class of its X11 windows,
 // the desktop file name the app id of its Wayland windows. Both must match the desktop entry
 // (StartupWMClass and the entry's file name), or the task bar shows no icon for the window.
+// The version is the one --version gives.
 void SetProgramIdentity();
 
 // The program's start: creates the main window and shows it. The moment its first frame has

@@ -384,11 +384,11 @@ void TFrmRakiaMain::LBMainMenuItemClick(QListWidgetItem* item) {
         FrmRakiaSpirtomer->Show();
         break;
     case 3:
-        FrmVinoTurshiaCalc->SetMode(1);
+        FrmVinoTurshiaCalc->SetMode(TSoluteMode::Sugar);
         FrmVinoTurshiaCalc->Show();
         break;
     case 4:
-        FrmVinoTurshiaCalc->SetMode(2);
+        FrmVinoTurshiaCalc->SetMode(TSoluteMode::Brine);
         FrmVinoTurshiaCalc->Show();
         break;
     case 5:

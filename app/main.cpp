@@ -2,7 +2,11 @@
 #include "frame/UVectorArt.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
+
+#include <cstdio>
+#include <cstdlib>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -18,6 +22,24 @@ static QIcon ProgramIcon() {
     return icon;
 }
 
+// Answers --help and --version as a desktop program does, on the terminal (in a message box on
+// Windows, where the program has none), and ends the program there. An option it does not know
+// is refused with the help. Qt has taken its own options (-platform, -style, ...) by now.
+static void ProcessCommandLine() {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Калкулатор за ракия, вино и туршия"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QStringList arguments = QCoreApplication::arguments();
+    // What Qt says of an option it does not know, and the help with it.
+    if (!parser.parse(arguments)) {
+        std::fputs(qPrintable(parser.errorText() + QStringLiteral("\n\n")), stderr);
+        parser.showHelp(EXIT_FAILURE);
+    }
+    // --help, --help-all (Qt's options too) and --version.
+    parser.process(arguments);
+}
+
 int main(int argc, char* argv[]) {
 #ifdef __GLIBC__
     // Large blocks (the pictures, rendered once for the screen) are mapped on their own and
@@ -28,6 +50,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     SetProgramIdentity();
     LoadQtTranslation();
+    ProcessCommandLine();
     ApplyStyle();
     // The window system shows the icon a moment after the window: nobody waits for it.
     OpenMainForm([] { QApplication::setWindowIcon(ProgramIcon()); });

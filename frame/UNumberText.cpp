@@ -121,8 +121,9 @@ bool ReadDecimal(const QString& text, double& value) {
         std::errc::result_out_of_range) {
         // Without an exponent, a number is beyond the double range exactly when its whole part is
         // not zero; otherwise it is below the smallest step and reads as zero, as strtod does.
-        const char* point = std::find(first, last, '.');
-        const bool huge = std::find_if(first, point, [](char c) { return c != '0'; }) != point;
+        const char* wholeEnd = std::find(first, last, '.');
+        const bool huge =
+            std::find_if(first, wholeEnd, [](char c) { return c != '0'; }) != wholeEnd;
         value = huge ? HUGE_VAL : 0.0;
     }
     if (negative)

@@ -1,5 +1,6 @@
 #include "windows/URakiaMix.h"
 
+#include "calc/UFieldRanges.h"
 #include "calc/URakiaMain.h"
 #include "frame/UCalcFrame.h"
 #include "frame/UNumberBox.h"
@@ -11,10 +12,6 @@
 #include <QVBoxLayout>
 
 TFrmRakiaMix* FrmRakiaMix = nullptr;
-
-namespace {
-constexpr double MaxLitres = 2147483648.0;
-}
 
 TFrmRakiaMix::TFrmRakiaMix(QWidget* parent)
     : TForm(QStringLiteral("FrmRakiaMix"), QStringLiteral("Смесване на две ракии"), QSize(478, 519),
@@ -36,8 +33,10 @@ TFrmRakiaMix::TFrmRakiaMix(QWidget* parent)
                                   QStringLiteral("Алкохолен градус:"), {11, 30}, 198);
     Label1 = MakeFieldLabel(GroupBox1, QStringLiteral("Label1"),
                             QStringLiteral("Количество в литри:"), {11, 71}, 160);
-    AL1 = MakeNumberField(GroupBox1, QStringLiteral("AL1"), {211, 26});
-    LI1 = MakeNumberField(GroupBox1, QStringLiteral("LI1"), {211, 67}, 0, MaxLitres);
+    AL1 = MakeNumberField(GroupBox1, QStringLiteral("AL1"), {211, 26}, FieldRange::Strength.Min,
+                          FieldRange::Strength.Max);
+    LI1 = MakeNumberField(GroupBox1, QStringLiteral("LI1"), {211, 67}, FieldRange::Volume.Min,
+                          FieldRange::Volume.Max);
     dock->addWidget(GroupBox1);
 
     GroupBox2 = MakeGroupBox(content, QStringLiteral("GroupBox2"), QStringLiteral("Ракия 2"), 111);
@@ -45,8 +44,10 @@ TFrmRakiaMix::TFrmRakiaMix(QWidget* parent)
                             QStringLiteral("Алкохолен градус:"), {11, 30}, 151);
     Label3 = MakeFieldLabel(GroupBox2, QStringLiteral("Label3"),
                             QStringLiteral("Количество в литри:"), {11, 71}, 160);
-    Al2 = MakeNumberField(GroupBox2, QStringLiteral("Al2"), {211, 26});
-    LI2 = MakeNumberField(GroupBox2, QStringLiteral("LI2"), {211, 67}, 0, MaxLitres);
+    Al2 = MakeNumberField(GroupBox2, QStringLiteral("Al2"), {211, 26}, FieldRange::Strength.Min,
+                          FieldRange::Strength.Max);
+    LI2 = MakeNumberField(GroupBox2, QStringLiteral("LI2"), {211, 67}, FieldRange::Volume.Min,
+                          FieldRange::Volume.Max);
     dock->addWidget(GroupBox2);
 
     Button1 = MakeCalculateButton(content);
@@ -59,8 +60,10 @@ TFrmRakiaMix::TFrmRakiaMix(QWidget* parent)
                             QStringLiteral("Алкохолен градус:"), {11, 30}, 151);
     Label6 = MakeFieldLabel(GroupBox3, QStringLiteral("Label6"),
                             QStringLiteral("Количество в литри:"), {11, 71}, 160);
-    SUMAL = MakeNumberField(GroupBox3, QStringLiteral("SUMAL"), {211, 26});
-    SUMLI = MakeNumberField(GroupBox3, QStringLiteral("SUMLI"), {211, 67}, 0, MaxLitres);
+    SUMAL = MakeNumberField(GroupBox3, QStringLiteral("SUMAL"), {211, 26}, FieldRange::Strength.Min,
+                            FieldRange::Strength.Max);
+    SUMLI = MakeNumberField(GroupBox3, QStringLiteral("SUMLI"), {211, 67}, FieldRange::Volume.Min,
+                            FieldRange::Volume.Max);
     dock->addWidget(GroupBox3);
 
     AlignFieldColumn({LabelAlkGrad, Label1, Label2, Label3, Label4, Label6},
@@ -68,12 +71,6 @@ TFrmRakiaMix::TFrmRakiaMix(QWidget* parent)
 
     KeepContentWhole(scrollBox);
 
-    setTabOrder(AL1, LI1);
-    setTabOrder(LI1, Al2);
-    setTabOrder(Al2, LI2);
-    setTabOrder(LI2, Button1);
-    setTabOrder(Button1, SUMAL);
-    setTabOrder(SUMAL, SUMLI);
     // The window opens ready for the first number.
     SetFirstInput(AL1);
 

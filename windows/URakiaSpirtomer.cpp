@@ -1,5 +1,6 @@
 #include "windows/URakiaSpirtomer.h"
 
+#include "calc/UFieldRanges.h"
 #include "calc/URakiaMain.h"
 #include "frame/UCalcFrame.h"
 #include "frame/UNumberBox.h"
@@ -13,10 +14,9 @@
 TFrmRakiaSpirtomer* FrmRakiaSpirtomer = nullptr;
 
 namespace {
-// 2^31 + 256: far beyond any coefficient of the table, so it never clamps one.
-constexpr double MaxKoef = 2147483904.0;
-constexpr double MinTemperature = 10;
-constexpr double MaxTemperature = 44;
+// The temperatures of the table's rows, which the range message names.
+constexpr double TableMinTemperature = 10;
+constexpr double TableMaxTemperature = 44;
 // The window is narrower than the others: the fields take what the longest label leaves, which
 // still holds the widest coefficient, "-2147483904.00".
 constexpr int FieldWidth = 152;
@@ -44,9 +44,10 @@ TFrmRakiaSpirtomer::TFrmRakiaSpirtomer(QWidget* parent)
                                   QStringLiteral("Aлкохолен градус:"), {9, 17}, 152);
     Label1 = MakeFieldLabel(GroupBox1, QStringLiteral("Label1"),
                             QStringLiteral("Температура (ºC):"), {9, 58}, 144);
-    AL = MakeNumberField(GroupBox1, QStringLiteral("AL"), {227, 13}, 0, 100, FieldWidth);
-    TE = MakeNumberField(GroupBox1, QStringLiteral("TE"), {227, 54}, MinTemperature, MaxTemperature,
-                         FieldWidth);
+    AL = MakeNumberField(GroupBox1, QStringLiteral("AL"), {227, 13}, FieldRange::Strength.Min,
+                         FieldRange::Strength.Max, FieldWidth);
+    TE = MakeNumberField(GroupBox1, QStringLiteral("TE"), {227, 54}, FieldRange::Temperature.Min,
+                         FieldRange::Temperature.Max, FieldWidth);
     dock->addWidget(GroupBox1);
 
     Button1 = MakeCalculateButton(content);
@@ -60,21 +61,18 @@ TFrmRakiaSpirtomer::TFrmRakiaSpirtomer(QWidget* parent)
                             QStringLiteral("Коефициент на корекция:"), {9, 17}, 200);
     Label3 = MakeFieldLabel(GroupBox2, QStringLiteral("Label3"),
                             QStringLiteral("Градус след корекция:"), {9, 58}, 184);
-    KOEF = MakeNumberField(GroupBox2, QStringLiteral("KOEF"), {227, 13}, -MaxKoef, MaxKoef,
-                           FieldWidth);
-    ALKKOR = MakeNumberField(GroupBox2, QStringLiteral("ALKKOR"), {227, 54}, 0, 100, FieldWidth);
+    KOEF = MakeNumberField(GroupBox2, QStringLiteral("KOEF"), {227, 13},
+                           FieldRange::Coefficient.Min, FieldRange::Coefficient.Max, FieldWidth);
+    ALKKOR = MakeNumberField(GroupBox2, QStringLiteral("ALKKOR"), {227, 54},
+                             FieldRange::Strength.Min, FieldRange::Strength.Max, FieldWidth);
     dock->addWidget(GroupBox2);
 
     AlignFieldColumn({LabelAlkGrad, Label1, Label2, Label3}, {AL, TE, KOEF, ALKKOR}, 227);
 
     KeepContentWhole(scrollBox);
 
-    // Tab runs from the button through the results to the inputs. The window opens on the
-    // reading, so the user meets the inputs, the button and the results in the order of use.
-    setTabOrder(Button1, KOEF);
-    setTabOrder(KOEF, ALKKOR);
-    setTabOrder(ALKKOR, AL);
-    setTabOrder(AL, TE);
+    // The window opens on the reading; Tab goes on, in the order the controls are made, to the
+    // temperature, the button and the results.
     SetFirstInput(AL);
 
     connect(this, &TForm::OnShow, this, &TFrmRakiaSpirtomer::FormShow);
@@ -90,7 +88,7 @@ void TFrmRakiaSpirtomer::Button1Click() {
         return;
     // The field already holds the temperature within the table's rows; this guards the routine
     // should the field's range ever change.
-    if (!(TE->Value() >= MinTemperature) || TE->Value() > MaxTemperature) {
+    if (!(TE->Value() >= TableMinTemperature) || TE->Value() > TableMaxTemperature) {
         RejectInput(TE, QStringLiteral("Въведeната стойност е извън обхвата 10 - 44°C."));
         return;
     }

@@ -1,5 +1,6 @@
 #include "windows/UVelbomat.h"
 
+#include "calc/UFieldRanges.h"
 #include "calc/URakiaMain.h"
 #include "frame/UCalcFrame.h"
 #include "frame/UNumberBox.h"
@@ -11,10 +12,6 @@
 #include <QVBoxLayout>
 
 TFrmVelbomat* FrmVelbomat = nullptr;
-
-namespace {
-constexpr double MaxLitres = 2147483648.0;
-}
 
 TFrmVelbomat::TFrmVelbomat(QWidget* parent)
     : TForm(QStringLiteral("FrmVelbomat"), QStringLiteral("Разреждане на ракия"), QSize(478, 519),
@@ -36,15 +33,18 @@ TFrmVelbomat::TFrmVelbomat(QWidget* parent)
                                   QStringLiteral("Алкохолен градус:"), {11, 42}, 158);
     Label1 = MakeFieldLabel(GroupBox1, QStringLiteral("Label1"),
                             QStringLiteral("Количество в литри:"), {11, 83}, 160);
-    IZAlkGrad = MakeNumberField(GroupBox1, QStringLiteral("IZAlkGrad"), {214, 38});
-    IzKol = MakeNumberField(GroupBox1, QStringLiteral("IzKol"), {214, 79}, 0, MaxLitres);
+    IZAlkGrad = MakeNumberField(GroupBox1, QStringLiteral("IZAlkGrad"), {214, 38},
+                                FieldRange::Strength.Min, FieldRange::Strength.Max);
+    IzKol = MakeNumberField(GroupBox1, QStringLiteral("IzKol"), {214, 79}, FieldRange::Volume.Min,
+                            FieldRange::Volume.Max);
     dock->addWidget(GroupBox1);
 
     GroupBox2 =
         MakeGroupBox(Layout1, QStringLiteral("GroupBox2"), QStringLiteral("Разредена Ракия"), 93);
     Label2 = MakeFieldLabel(GroupBox2, QStringLiteral("Label2"),
                             QStringLiteral("Желан алкохолен градус:"), {11, 42}, 198);
-    JelAlkGrad = MakeNumberField(GroupBox2, QStringLiteral("JelAlkGrad"), {214, 38});
+    JelAlkGrad = MakeNumberField(GroupBox2, QStringLiteral("JelAlkGrad"), {214, 38},
+                                 FieldRange::Strength.Min, FieldRange::Strength.Max);
     dock->addWidget(GroupBox2);
 
     Panel1 = new QWidget(Layout1);
@@ -59,7 +59,8 @@ TFrmVelbomat::TFrmVelbomat(QWidget* parent)
                              QStringLiteral("Необходимо количество вода"), 93);
     Label3 = MakeFieldLabel(GroupBox3, QStringLiteral("Label3"),
                             QStringLiteral("Количество в литри:"), {11, 42}, 158);
-    KolVod = MakeNumberField(GroupBox3, QStringLiteral("KolVod"), {214, 38}, 0, MaxLitres);
+    KolVod = MakeNumberField(GroupBox3, QStringLiteral("KolVod"), {214, 38}, FieldRange::Volume.Min,
+                             FieldRange::Volume.Max);
     MakeResultField(KolVod);
     dock->addWidget(GroupBox3);
 
@@ -67,10 +68,6 @@ TFrmVelbomat::TFrmVelbomat(QWidget* parent)
                      214);
     KeepContentWhole(VertScrollBox1);
 
-    setTabOrder(IZAlkGrad, IzKol);
-    setTabOrder(IzKol, JelAlkGrad);
-    setTabOrder(JelAlkGrad, Button1);
-    setTabOrder(Button1, KolVod);
     // The window opens ready for the first number.
     SetFirstInput(IZAlkGrad);
 

@@ -1,6 +1,7 @@
 #include "windows/UVinoTurshiaCalc.h"
 
 #include "calc/SoluteMass.h"
+#include "calc/UFieldRanges.h"
 #include "frame/UAccessibility.h"
 #include "frame/UCalcFrame.h"
 #include "frame/UNumberBox.h"
@@ -12,15 +13,6 @@
 #include <QVBoxLayout>
 
 TFrmVinoTurshiaCalc* FrmVinoTurshiaCalc = nullptr;
-
-namespace {
-// The water field reaches 2^31 + 256, the result only 2^31.
-constexpr double MaxWater = 2147483904.0;
-constexpr double MaxResult = 2147483648.0;
-
-constexpr int Sugar = 1;
-constexpr int Brine = 2;
-} // namespace
 
 TFrmVinoTurshiaCalc::TFrmVinoTurshiaCalc(QWidget* parent)
     : TForm(QStringLiteral("FrmVinoTurshiaCalc"), QString(), QSize(478, 519), parent) {
@@ -45,14 +37,17 @@ TFrmVinoTurshiaCalc::TFrmVinoTurshiaCalc(QWidget* parent)
                            QStringLiteral("Количество вода в килограми или литри:"), {11, 12}, 406);
     LProcent = MakeFieldLabel(GroupBox1, QStringLiteral("LProcent"),
                               QStringLiteral("Желан захарен процент:"), {11, 74}, 358);
-    EdVoda = MakeNumberField(GroupBox1, QStringLiteral("EdVoda"), {11, 37}, 0, MaxWater);
-    EdProcent = MakeNumberField(GroupBox1, QStringLiteral("EdProcent"), {11, 99});
+    EdVoda = MakeNumberField(GroupBox1, QStringLiteral("EdVoda"), {11, 37}, FieldRange::Water.Min,
+                             FieldRange::Water.Max);
+    EdProcent = MakeNumberField(GroupBox1, QStringLiteral("EdProcent"), {11, 99},
+                                FieldRange::Strength.Min, FieldRange::Strength.Max);
     dock->addWidget(GroupBox1);
 
     GroupBox3 = MakeGroupBox(content, QStringLiteral("GroupBox3"), QString(), 88);
     LKolichestvo = MakeFieldLabel(GroupBox3, QStringLiteral("LKolichestvo"),
                                   QStringLiteral("Количество захар в килограми"), {11, 10}, 414);
-    EdResultKol = MakeNumberField(GroupBox3, QStringLiteral("EdResultKol"), {11, 37}, 0, MaxResult);
+    EdResultKol = MakeNumberField(GroupBox3, QStringLiteral("EdResultKol"), {11, 37},
+                                  FieldRange::Solute.Min, FieldRange::Solute.Max);
     MakeResultField(EdResultKol);
     dock->addWidget(GroupBox3);
     dock->addStretch(1);
@@ -63,9 +58,8 @@ TFrmVinoTurshiaCalc::TFrmVinoTurshiaCalc(QWidget* parent)
 
     KeepContentWhole(scrollBox);
 
-    setTabOrder(EdVoda, EdProcent);
+    // The button, made after the result, comes before it, as in the other windows.
     setTabOrder(EdProcent, Button1);
-    setTabOrder(Button1, EdResultKol);
     // The window opens ready for the first number.
     SetFirstInput(EdVoda);
 
@@ -73,7 +67,7 @@ TFrmVinoTurshiaCalc::TFrmVinoTurshiaCalc(QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TFrmVinoTurshiaCalc::Button1Click);
 }
 
-void TFrmVinoTurshiaCalc::SetMode(int whatCalc) {
+void TFrmVinoTurshiaCalc::SetMode(TSoluteMode whatCalc) {
     WhatCalc = whatCalc;
     // Showing an open window only raises it, so the show handler would not follow the menu.
     if (isVisible())
@@ -85,19 +79,20 @@ void TFrmVinoTurshiaCalc::FormShow() {
 }
 
 void TFrmVinoTurshiaCalc::ApplyModeTexts() {
-    if ((WhatCalc == Sugar || WhatCalc == Brine) && shownMode_ != 0 && WhatCalc != shownMode_) {
-        for (TNumberBox* field : {EdVoda, EdProcent, EdResultKol})
-            field->SetValue(0);
-    }
-    if (WhatCalc == Sugar || WhatCalc == Brine)
+    if (WhatCalc != TSoluteMode::None) {
+        if (shownMode_ != TSoluteMode::None && WhatCalc != shownMode_) {
+            for (TNumberBox* field : {EdVoda, EdProcent, EdResultKol})
+                field->SetValue(0);
+        }
         shownMode_ = WhatCalc;
-    if (WhatCalc == Sugar) {
+    }
+    if (WhatCalc == TSoluteMode::Sugar) {
         LTitle->setText(QStringLiteral("Захарен градус на вино"));
         LVoda->setText(QStringLiteral("Количество вода в килограми или литри:"));
         LProcent->setText(QStringLiteral("Желан захарен процент:"));
         LKolichestvo->setText(QStringLiteral("Количество захар в килограми"));
     }
-    if (WhatCalc == Brine) {
+    if (WhatCalc == TSoluteMode::Brine) {
         LTitle->setText(QStringLiteral("Саламура за туршия"));
         LVoda->setText(QStringLiteral("Количество вода в килограми или литри:"));
         LProcent->setText(QStringLiteral("Желан процент солен разтвор:"));

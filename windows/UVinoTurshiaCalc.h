@@ -2,11 +2,17 @@
 
 #include "frame/UForm.h"
 
+#include <cstdint>
+
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class TNumberBox;
+
+// What the window is asked for: sugar for wine or salt for a pickling brine. None until the
+// menu first chooses.
+enum class TSoluteMode : std::int32_t { None = 0, Sugar = 1, Brine = 2 };
 
 // Sugar for wine or salt for a pickling brine: the solute that makes a desired percentage of
 // the solution. The mode changes only the words on the screen.
@@ -15,14 +21,13 @@ class TFrmVinoTurshiaCalc : public TForm {
 public:
     explicit TFrmVinoTurshiaCalc(QWidget* parent = nullptr);
 
-    // 1 sugar for wine, 2 brine for pickles; 0 until the menu first chooses.
-    int WhatCalc = 0;
+    TSoluteMode WhatCalc = TSoluteMode::None;
 
     // Chooses the mode. An open window takes the new mode's texts at once; a hidden one takes
     // them when it is next shown. Whenever the texts change to the other mode, every field goes
     // back to 0, so that no figure of one mode shows under the other's captions; shown again
     // in the same mode, the window keeps what the user left in it.
-    void SetMode(int whatCalc);
+    void SetMode(TSoluteMode whatCalc);
 
     QFrame* ToolBar1 = nullptr;
     QLabel* LTitle = nullptr;
@@ -43,8 +48,8 @@ public slots:
 private:
     void ApplyModeTexts();
 
-    // The mode whose texts the window shows; 0 before it is first shown.
-    int shownMode_ = 0;
+    // The mode whose texts the window shows; None before it is first shown.
+    TSoluteMode shownMode_ = TSoluteMode::None;
 };
 
 extern TFrmVinoTurshiaCalc* FrmVinoTurshiaCalc;

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CorrectionCase{"ReadingRoundsToTwo", 1.5f, 10, 4.12, 6.12},
                     CorrectionCase{"AboveHundred", 100, 10, 2.06, 102.06},
                     CorrectionCase{"BelowZero", 0.4f, 40, -8.29, -8.29}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Row and column chosen for a rounded temperature and reading, read back through the table.
 struct BandCase {
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         BandCase{"ReadingHuge", 3e38f, 10, 0, 7}, BandCase{"ReadingNegative", -50, 10, 0, 0},
         BandCase{"TemperatureInfinity", 50, INFINITY, 6, 2},
         BandCase{"TemperatureNaN", 50, NAN, 0, 2}, BandCase{"ReadingNaN", NAN, 10, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(AlcoholmeterCorrection, SignFollowsTheRoundedTemperature) {
     EXPECT_GT(AlcoholmeterCorrection(50, 18.5f).Koef, 0.0f); // 18.5 rounds to 18

@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DilutionCase{"TargetAboveStrength", 40, 10, 45, -1.1111112f},
                     DilutionCase{"FullStrength", 100, 10, 40, 15.0f},
                     DilutionCase{"HugeBatch", 100, 2147483648.0f, 1, 212600881152.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(DilutionWater, RoundsOnceFromExtendedPrecision) {
     // In single precision 96 * 1 / 40 - 1 would round twice; the extended chain rounds once.

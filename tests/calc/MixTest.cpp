@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MixCase{"EqualStrengths", 123.25f, 0.5f, 100, 100, 100, 123.75f},
                     MixCase{"HugeVolumes", 2147483648.0f, 2147483648.0f, 50, 50, 50,
                             4294967296.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(MixTwo, ArgumentOrderIsBothVolumesFirst) {
     const TMixResult r = MixTwo(1, 3, 20, 60);

@@ -3,6 +3,7 @@
 // routine takes floats. The draws are seeded, so a failure repeats; the seed is in the test.
 
 #include "calc/SoluteMass.h"
+#include "calc/UFieldRanges.h"
 #include "calc/URakiaMain.h"
 
 #include <gtest/gtest.h>
@@ -17,22 +18,18 @@
 
 namespace {
 
-constexpr double MaxStrength = 100;
-constexpr double MaxLitres = 2147483648.0; // the volume fields' range
-constexpr double MaxWater = 2147483904.0;  // the water field of the sugar and brine window
-constexpr double MaxTemperature = 44;
-constexpr double MinTemperature = 10;
 constexpr int Draws = 200000;
 
-// Field values in (0, max]: uniform over the range, spread evenly over its binades (so that tiny
-// and subnormal values are as frequent as ordinary ones), or one of the values at the edges where
-// narrowing to float changes them.
+// Field values in (0, max] of a field's range: uniform over the range, spread evenly over its
+// binades (so that tiny and subnormal values are as frequent as ordinary ones), or one of the
+// values at the edges where narrowing to float changes them.
 class FieldValues {
 public:
     explicit FieldValues(std::uint32_t seed)
         : random_(seed) {}
 
-    double Positive(double max) {
+    double Positive(const TFieldRange& range) {
+        const double max = range.Max;
         constexpr double awkward[] = {
             std::numeric_limits<double>::denorm_min(),
             1e-300,
@@ -70,16 +67,17 @@ public:
 
     // A value in (0, max] whose float is still above 0: what passes the window's check of a
     // value that the routine divides by.
-    float PositiveSingle(double max) {
+    float PositiveSingle(const TFieldRange& range) {
         for (;;)
-            if (const float v = float(Positive(max)); v > 0)
+            if (const float v = float(Positive(range)); v > 0)
                 return v;
     }
 
-    double Between(double min, double max) {
+    // Anywhere in the range, its ends included.
+    double Within(const TFieldRange& range) {
         if (std::uniform_int_distribution<int>(0, 3)(random_) == 0)
-            return std::uniform_int_distribution<int>(0, 1)(random_) ? min : max;
-        return std::uniform_real_distribution<double>(min, max)(random_);
+            return std::uniform_int_distribution<int>(0, 1)(random_) ? range.Min : range.Max;
+        return std::uniform_real_distribution<double>(range.Min, range.Max)(random_);
     }
 
     // Any float at all, NaN and infinities included.
@@ -98,9 +96,9 @@ private:
 TEST(DilutionWaterProperty, NeverNaNAndFiniteWhenTheWaterFitsAFloat) {
     FieldValues draw(20260601);
     for (int i = 0; i < Draws; ++i) {
-        const float strength = float(draw.Positive(MaxStrength));
-        const float volume = float(draw.Positive(MaxLitres));
-        const float target = draw.PositiveSingle(MaxStrength);
+        const float strength = float(draw.Positive(FieldRange::Strength));
+        const float volume = float(draw.Positive(FieldRange::Volume));
+        const float target = draw.PositiveSingle(FieldRange::Strength);
         const auto where = [&] {
             return testing::Message()
                    << "strength " << strength << ", volume " << volume << ", target " << target;
@@ -126,10 +124,10 @@ TEST(DilutionWaterProperty, NeverNaNAndFiniteWhenTheWaterFitsAFloat) {
 TEST(MixTwoProperty, BlendLiesBetweenTheBatchesWhateverTheirOrder) {
     FieldValues draw(20260602);
     for (int i = 0; i < Draws; ++i) {
-        const float volume1 = draw.PositiveSingle(MaxLitres);
-        const float volume2 = draw.PositiveSingle(MaxLitres);
-        const float strength1 = float(draw.Positive(MaxStrength));
-        const float strength2 = float(draw.Positive(MaxStrength));
+        const float volume1 = draw.PositiveSingle(FieldRange::Volume);
+        const float volume2 = draw.PositiveSingle(FieldRange::Volume);
+        const float strength1 = float(draw.Positive(FieldRange::Strength));
+        const float strength2 = float(draw.Positive(FieldRange::Strength));
         const auto where = [&] {
             return testing::Message() << volume1 << " l at " << strength1 << " %, " << volume2
                                       << " l at " << strength2 << " %";
@@ -157,8 +155,8 @@ bool InTable(float magnitude) {
 TEST(AlcoholmeterCorrectionProperty, FiniteForTheWindowsInputs) {
     FieldValues draw(20260603);
     for (int i = 0; i < Draws; ++i) {
-        const float reading = float(draw.Positive(MaxStrength));
-        const float temperature = float(draw.Between(MinTemperature, MaxTemperature));
+        const float reading = float(draw.Positive(FieldRange::Strength));
+        const float temperature = float(draw.Within(FieldRange::Temperature));
         const auto where = [&] {
             return testing::Message() << reading << " % at " << temperature << " °C";
         };
@@ -192,9 +190,9 @@ TEST(AlcoholmeterCorrectionProperty, ReadsOnlyTheTableForAnyFloats) {
 TEST(SoluteMassProperty, FiniteAndNonNegativeBelowAFullPercent) {
     FieldValues draw(20260605);
     for (int i = 0; i < Draws; ++i) {
-        const double water = draw.Positive(MaxWater);
+        const double water = draw.Positive(FieldRange::Water);
         // The window turns away 100 % and more.
-        double percent = draw.Positive(MaxStrength);
+        double percent = draw.Positive(FieldRange::Strength);
         if (percent >= 100)
             percent = std::nextafter(100.0, 0.0);
         const auto where = [&] {

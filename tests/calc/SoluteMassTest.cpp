@@ -25,7 +25,7 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, SoluteMassTest,
                                          SoluteCase{"Small", 10, 5, 0.5263157894736842},
                                          SoluteCase{"Tenth", 100, 10, 11.11111111111111},
                                          SoluteCase{"Tiny", 0.5, 1, 0.005050505050505051}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SoluteMass, ShareOfTheSolutionIsThePercent) {
     const double s = SoluteMass(7.3, 12.5);

@@ -237,8 +237,8 @@ TEST(IsFieldText, OneSignAtTheStartAndOneSeparator) {
 INSTANTIATE_TEST_SUITE_P(CLocales, UnderCLocale,
                          testing::Values("C", "POSIX", "C.UTF-8", "bg_BG.UTF-8", "de_DE.UTF-8",
                                          "en_US.UTF-8", "tr_TR.UTF-8"),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& row) {
+                             std::string name = row.param;
                              if (name == "C.UTF-8")
                                  return std::string("C_UTF8");
                              return name.substr(0, name.find('.'));

@@ -7,6 +7,7 @@
 // separators or the Unicode minus reads back to that value, and two numbers side by side,
 // joined by a tab, an exponent or a slash, or written with two separators, are refused.
 
+#include "calc/UFieldRanges.h"
 #include "frame/UNumberText.h"
 
 #include <QLocale>
@@ -23,13 +24,10 @@
 
 namespace {
 
-struct Range {
-    double min, max;
-};
-
-// The ranges the windows give their fields: the default, the alcoholmeter's temperatures, the
-// volumes, and a signed one whose bounds are beyond float precision.
-constexpr Range Ranges[] = {{0, 100}, {10, 44}, {0, 2147483648.0}, {-2147483904.0, 2147483904.0}};
+// The ranges the windows give their fields, among them the coefficient's, signed, whose bounds
+// are beyond float precision. (The solute's is the volumes'.)
+constexpr TFieldRange Ranges[] = {FieldRange::Strength, FieldRange::Temperature, FieldRange::Volume,
+                                  FieldRange::Water, FieldRange::Coefficient};
 
 struct CLocale {
     const char* name;
@@ -67,42 +65,42 @@ std::uint64_t Remix(std::uint64_t h) {
 }
 
 // An old value somewhere inside the range, not only at its ends.
-double OldValue(std::uint64_t h, const Range& range) {
+double OldValue(std::uint64_t h, const TFieldRange& range) {
     const double t = double(h >> 11) * 0x1p-53;
-    return std::fmin(std::fmax(range.min + (range.max - range.min) * t, range.min), range.max);
+    return std::fmin(std::fmax(range.Min + (range.Max - range.Min) * t, range.Min), range.Max);
 }
 
 [[noreturn]] void Fail(const char* what, const QString& text, const QLocale& locale,
-                       const char* cLocale, double old, const Range& range, double got) {
+                       const char* cLocale, double old, const TFieldRange& range, double got) {
     std::fprintf(
         stderr,
         "%s\n  text (UTF-8, percent-encoded): %s\n  field locale %s, C locale %s, range [%.17g, "
         "%.17g], old value %.17g, got %.17g\n",
         what, text.toUtf8().toPercentEncoding().constData(), locale.name().toLatin1().constData(),
-        cLocale, range.min, range.max, old, got);
+        cLocale, range.Min, range.Max, old, got);
     std::abort();
 }
 
-bool InRange(double v, const Range& range) {
-    return std::isfinite(v) && v >= range.min && v <= range.max;
+bool InRange(double v, const TFieldRange& range) {
+    return std::isfinite(v) && v >= range.Min && v <= range.Max;
 }
 
 void Check(const QString& text, const QLocale& locale, const char* cLocale, double old,
-           const Range& range) {
-    const double value = NumberText::Commit(text, locale, old, range.min, range.max);
+           const TFieldRange& range) {
+    const double value = NumberText::Commit(text, locale, old, range.Min, range.Max);
     if (!(value == old || InRange(value, range)))
         Fail("commit left the range", text, locale, cLocale, old, range, value);
 
     const QString shown = NumberText::Format(value, locale);
     if (shown.isEmpty() || NumberText::Filter(shown, locale) != shown)
         Fail("the shown text could not be typed", shown, locale, cLocale, old, range, value);
-    const double same = NumberText::Commit(shown, locale, value, range.min, range.max);
+    const double same = NumberText::Commit(shown, locale, value, range.Min, range.Max);
     if (same != value)
         Fail("committing the shown text changed the value", shown, locale, cLocale, value, range,
              same);
     // The same text committed by a field that held something else gives the shown number.
-    const double other = value == range.min ? range.max : range.min;
-    const double read = NumberText::Commit(shown, locale, other, range.min, range.max);
+    const double other = value == range.Min ? range.Max : range.Min;
+    const double read = NumberText::Commit(shown, locale, other, range.Min, range.Max);
     if (!InRange(read, range) || NumberText::Format(read, locale) != shown ||
         std::fabs(read - value) > 0.0051)
         Fail("the shown text reads back to another number", shown, locale, cLocale, other, range,
@@ -119,9 +117,9 @@ void Check(const QString& text, const QLocale& locale, const char* cLocale, doub
 }
 
 // The input pasted as it is.
-void CheckPaste(const QString& text, const QLocale& locale, const Range& range, double old) {
+void CheckPaste(const QString& text, const QLocale& locale, const TFieldRange& range, double old) {
     const std::optional<QString> taken = NumberText::Pasted(text, locale);
-    const double committed = NumberText::Commit(text, locale, old, range.min, range.max);
+    const double committed = NumberText::Commit(text, locale, old, range.Min, range.Max);
     if (!taken) {
         if (committed != old && !text.trimmed().isEmpty() &&
             text != NumberText::Format(old, locale))
@@ -132,7 +130,7 @@ void CheckPaste(const QString& text, const QLocale& locale, const Range& range, 
         FailPaste("a paste put text in the field that it may not hold", text, locale, *taken);
     if (text == NumberText::Format(old, locale) || *taken == NumberText::Format(old, locale))
         return;
-    if (NumberText::Commit(*taken, locale, old, range.min, range.max) != committed)
+    if (NumberText::Commit(*taken, locale, old, range.Min, range.Max) != committed)
         FailPaste("a paste commits to another number than its text", text, locale, *taken);
 }
 
@@ -209,13 +207,13 @@ void CheckText(const QString& text, std::uint64_t h) {
     // Every field locale, each with a range of its own, so that an input costs little.
     for (int l = 0; l < FieldLocaleCount; ++l) {
         const QLocale& locale = FieldLocale(l);
-        const Range& range = Ranges[(h >> (8 + 2 * l)) % std::size(Ranges)];
+        const TFieldRange& range = Ranges[(h >> (8 + 2 * l)) % std::size(Ranges)];
         Check(text, locale, c.name, OldValue(h, range), range);
         // What is left of the text when only what can be typed is kept.
         Check(NumberText::Filter(text, locale), locale, c.name,
-              (h >> 16) & 1 ? range.max : range.min, range);
+              (h >> 16) & 1 ? range.Max : range.Min, range);
         CheckPaste(text, locale, range, OldValue(Remix(h), range));
-        CheckSeparators(text, locale, Remix(h + l));
+        CheckSeparators(text, locale, Remix(h + static_cast<std::uint64_t>(l)));
     }
     uselocale(previous);
 }

@@ -458,7 +458,8 @@ void AccessibilityTest::pressingAMenuEntryOpensIt() {
     if (opens->isWindow())
         QVERIFY(QTest::qWaitForWindowActive(opens));
     if (opens == FrmVinoTurshiaCalc)
-        QCOMPARE(FrmVinoTurshiaCalc->WhatCalc, row == MenuRow(Opened::Sugar) ? 1 : 2);
+        QCOMPARE(FrmVinoTurshiaCalc->WhatCalc,
+                 row == MenuRow(Opened::Sugar) ? TSoluteMode::Sugar : TSoluteMode::Brine);
 }
 
 // The box opens with every line said, the version too (a reader leaves out of its own accord a

@@ -89,12 +89,12 @@ int main(int argc, char* argv[]) {
     FrmRakiaSpirtomer->Button1Click();
     ok &= Save(FrmRakiaSpirtomer, folder, QStringLiteral("correction"));
 
-    FrmVinoTurshiaCalc->SetMode(1);
+    FrmVinoTurshiaCalc->SetMode(TSoluteMode::Sugar);
     FrmVinoTurshiaCalc->Show();
     Fill({{FrmVinoTurshiaCalc->EdVoda, 10}, {FrmVinoTurshiaCalc->EdProcent, 20}});
     FrmVinoTurshiaCalc->Button1Click();
     ok &= Save(FrmVinoTurshiaCalc, folder, QStringLiteral("sugar"));
-    FrmVinoTurshiaCalc->SetMode(2);
+    FrmVinoTurshiaCalc->SetMode(TSoluteMode::Brine);
     ok &= Save(FrmVinoTurshiaCalc, folder, QStringLiteral("brine"));
 
     FrmRakiaManual->Show();

@@ -54,40 +54,40 @@ private slots:
 
     void firstResultComesIntoSightWithItsCaption_data() {
         QTest::addColumn<TForm*>("window");
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<TSoluteMode>("mode");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QStringList>("typed");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("shown");
 
-        QTest::newRow("dilution") << static_cast<TForm*>(FrmVelbomat) << 0 << "IZAlkGrad"
-                                  << QStringList{"60", "10", "40"} << "KolVod"
+        QTest::newRow("dilution") << static_cast<TForm*>(FrmVelbomat) << TSoluteMode::None
+                                  << "IZAlkGrad" << QStringList{"60", "10", "40"} << "KolVod"
                                   << "5.00";
-        QTest::newRow("mix") << static_cast<TForm*>(FrmRakiaMix) << 0 << "AL1"
+        QTest::newRow("mix") << static_cast<TForm*>(FrmRakiaMix) << TSoluteMode::None << "AL1"
                              << QStringList{"60", "10", "40", "20"} << "SUMAL"
                              << "46.67";
-        QTest::newRow("correction") << static_cast<TForm*>(FrmRakiaSpirtomer) << 0 << "AL"
-                                    << QStringList{"40", "25"} << "KOEF"
+        QTest::newRow("correction") << static_cast<TForm*>(FrmRakiaSpirtomer) << TSoluteMode::None
+                                    << "AL" << QStringList{"40", "25"} << "KOEF"
                                     << "-1.95";
-        QTest::newRow("sugar") << static_cast<TForm*>(FrmVinoTurshiaCalc) << 1 << "EdVoda"
-                               << QStringList{"10", "20"} << "EdResultKol"
+        QTest::newRow("sugar") << static_cast<TForm*>(FrmVinoTurshiaCalc) << TSoluteMode::Sugar
+                               << "EdVoda" << QStringList{"10", "20"} << "EdResultKol"
                                << "2.50";
-        QTest::newRow("brine") << static_cast<TForm*>(FrmVinoTurshiaCalc) << 2 << "EdVoda"
-                               << QStringList{"10", "5"} << "EdResultKol"
+        QTest::newRow("brine") << static_cast<TForm*>(FrmVinoTurshiaCalc) << TSoluteMode::Brine
+                               << "EdVoda" << QStringList{"10", "5"} << "EdResultKol"
                                << "0.53";
     }
 
     // The numbers typed and "Изчисли" pressed from the keyboard, as the window opens.
     void firstResultComesIntoSightWithItsCaption() {
         QFETCH(TForm*, window);
-        QFETCH(int, mode);
+        QFETCH(TSoluteMode, mode);
         QFETCH(QString, first);
         QFETCH(QStringList, typed);
         QFETCH(QString, result);
         QFETCH(QString, shown);
 
         QVERIFY(!QAccessible::isActive());
-        if (mode != 0)
+        if (mode != TSoluteMode::None)
             FrmVinoTurshiaCalc->SetMode(mode);
         QVERIFY(ShowWindow(window));
         auto* box = window->findChild<QScrollArea*>();

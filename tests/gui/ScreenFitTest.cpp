@@ -70,7 +70,7 @@ class ScreenFitTest : public QObject {
     // Shows the window as the menu does and waits until it is placed and has the keyboard.
     static void Open(TForm* window) {
         if (window == FrmVinoTurshiaCalc)
-            FrmVinoTurshiaCalc->SetMode(1);
+            FrmVinoTurshiaCalc->SetMode(TSoluteMode::Sugar);
         QVERIFY(ShowWindow(window));
     }
 

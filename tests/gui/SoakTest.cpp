@@ -225,7 +225,8 @@ void SoakTest::OpenFromMenu(int row) {
         Expect(QTest::qWaitForWindowActive(window),
                QStringLiteral("the window shown from the menu did not become active"));
         if (row == 3 || row == 4)
-            Expect(FrmVinoTurshiaCalc->WhatCalc == row - 2,
+            Expect(FrmVinoTurshiaCalc->WhatCalc ==
+                       (row == 3 ? TSoluteMode::Sugar : TSoluteMode::Brine),
                    QStringLiteral("the sugar and brine window is in the wrong mode"));
     } else if (row == 7) {
         Expect(FrmRakiaMain->DialogAbout->isVisible(), QStringLiteral("the About box is closed"));

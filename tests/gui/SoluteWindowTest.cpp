@@ -14,14 +14,13 @@ const QString NoWater = QStringLiteral("Въведете количество.")
 const QString NoPercent = QStringLiteral("Въведете процент.");
 const QString NotBelow100 = QStringLiteral("Процентът трябва да е по-малък от 100.");
 
-constexpr int Sugar = 1;
-constexpr int Brine = 2;
+using enum TSoluteMode;
 
 struct ModeTexts {
     QString title, water, percent, amount;
 };
 
-ModeTexts TextsOf(int mode) {
+ModeTexts TextsOf(TSoluteMode mode) {
     const QString water = QStringLiteral("Количество вода в килограми или литри:");
     if (mode == Sugar)
         return {QStringLiteral("Захарен градус на вино"), water,
@@ -39,12 +38,12 @@ class SoluteWindowTest : public QObject {
     TFrmVinoTurshiaCalc* window = nullptr;
 
     // As the menu entry does it.
-    void Open(int mode) {
+    void Open(TSoluteMode mode) {
         window->SetMode(mode);
         QVERIFY(ShowWindow(window));
     }
 
-    void Reopen(int mode) {
+    void Reopen(TSoluteMode mode) {
         window->close();
         QVERIFY(!window->isVisible());
         Open(mode);
@@ -66,7 +65,7 @@ class SoluteWindowTest : public QObject {
         QCOMPARE(window->EdVoda->selectedText(), window->EdVoda->text());
     }
 
-    void VerifyTexts(int mode) {
+    void VerifyTexts(TSoluteMode mode) {
         const ModeTexts texts = TextsOf(mode);
         QCOMPARE(window->WhatCalc, mode);
         QCOMPARE(window->LTitle->text(), texts.title);
@@ -81,7 +80,7 @@ private slots:
         CreateWindows();
         window = FrmVinoTurshiaCalc;
         QVERIFY(window);
-        QCOMPARE(window->WhatCalc, 0);
+        QCOMPARE(window->WhatCalc, TSoluteMode::None);
         QVERIFY(!window->isVisible());
     }
 
@@ -97,13 +96,13 @@ private slots:
     }
 
     void fitsItsTexts_data() {
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<TSoluteMode>("mode");
         QTest::newRow("sugar") << Sugar;
         QTest::newRow("brine") << Brine;
     }
 
     void fitsItsTexts() {
-        QFETCH(int, mode);
+        QFETCH(TSoluteMode, mode);
         Reopen(mode);
         VerifyEverythingFits(window);
     }
@@ -116,16 +115,16 @@ private slots:
     // Each showing after a close takes the texts of the entry that opened it, whichever mode the
     // window had before.
     void showsTheTextsOfTheEntryThatOpenedIt_data() {
-        QTest::addColumn<int>("before");
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<TSoluteMode>("before");
+        QTest::addColumn<TSoluteMode>("mode");
         QTest::newRow("sugar, then brine") << Sugar << Brine;
         QTest::newRow("brine, then sugar") << Brine << Sugar;
         QTest::newRow("sugar again") << Sugar << Sugar;
     }
 
     void showsTheTextsOfTheEntryThatOpenedIt() {
-        QFETCH(int, before);
-        QFETCH(int, mode);
+        QFETCH(TSoluteMode, before);
+        QFETCH(TSoluteMode, mode);
         Reopen(before);
         VerifyTexts(before);
 
@@ -134,8 +133,8 @@ private slots:
     }
 
     void followsTheMenuWhileOpen_data() {
-        QTest::addColumn<int>("before");
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<TSoluteMode>("before");
+        QTest::addColumn<TSoluteMode>("mode");
         QTest::newRow("sugar to brine") << Sugar << Brine;
         QTest::newRow("brine to sugar") << Brine << Sugar;
     }
@@ -143,8 +142,8 @@ private slots:
     // The menu switching an open window to the other mode shows the new texts over empty
     // fields: the sugar is never shown under the salt's caption.
     void followsTheMenuWhileOpen() {
-        QFETCH(int, before);
-        QFETCH(int, mode);
+        QFETCH(TSoluteMode, before);
+        QFETCH(TSoluteMode, mode);
         Reopen(before);
         Calculate(QStringLiteral("10"), QStringLiteral("5"));
         QCOMPARE(window->EdResultKol->text(), GuiTest::Localised(QStringLiteral("0.53")));
@@ -156,16 +155,16 @@ private slots:
     }
 
     void clearsTheFiguresOfTheOtherMode_data() {
-        QTest::addColumn<int>("before");
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<TSoluteMode>("before");
+        QTest::addColumn<TSoluteMode>("mode");
         QTest::newRow("brine, then sugar") << Brine << Sugar;
         QTest::newRow("sugar, then brine") << Sugar << Brine;
     }
 
     // Closed after one mode and opened from the other's menu entry.
     void clearsTheFiguresOfTheOtherMode() {
-        QFETCH(int, before);
-        QFETCH(int, mode);
+        QFETCH(TSoluteMode, before);
+        QFETCH(TSoluteMode, mode);
         Reopen(before);
         Calculate(QStringLiteral("10"), QStringLiteral("5"));
 
@@ -220,7 +219,7 @@ private slots:
     }
 
     void computesTheSolute_data() {
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<TSoluteMode>("mode");
         QTest::addColumn<QString>("water");
         QTest::addColumn<QString>("percent");
         QTest::addColumn<QString>("solute");
@@ -258,7 +257,7 @@ private slots:
     }
 
     void computesTheSolute() {
-        QFETCH(int, mode);
+        QFETCH(TSoluteMode, mode);
         QFETCH(QString, water);
         QFETCH(QString, percent);
         QFETCH(QString, solute);

@@ -1,7 +1,12 @@
 # The tests of the Windows build. GoogleTest is built from Debian's sources (package googletest)
 # with the cross compiler; every test runs under Wine (wine-run.sh), once in a Bulgarian and
 # once in an English Windows locale, the widget tests on Qt's offscreen platform.
+# It is built with its own warnings, not with the project's stricter set, which its Windows
+# code does not meet.
+get_directory_property(velbomat_options COMPILE_OPTIONS)
+set_directory_properties(PROPERTIES COMPILE_OPTIONS "")
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+set_directory_properties(PROPERTIES COMPILE_OPTIONS "${velbomat_options}")
 
 set(VELBOMAT_WINE_RUN ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine-run.sh)
 set(VELBOMAT_WINEPREFIX ${CMAKE_BINARY_DIR}/wine)

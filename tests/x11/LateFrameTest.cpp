@@ -75,7 +75,7 @@ private slots:
     void lateFrameFitsTheWindow() {
         QFETCH(TForm*, window);
         if (window == FrmVinoTurshiaCalc)
-            FrmVinoTurshiaCalc->SetMode(1);
+            FrmVinoTurshiaCalc->SetMode(TSoluteMode::Sugar);
         QCOMPARE(::kill(windowManager_, SIGSTOP), 0);
         auto resume = qScopeGuard([this] { ::kill(windowManager_, SIGCONT); });
         window->Show();
