@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -29,7 +30,9 @@ int main(int argc, char* argv[]) {
     SetProgramIdentity();
     LoadQtTranslation();
     ApplyStyle();
-    // The window system shows the icon a moment after the window: nobody waits for it.
-    OpenMainForm([] { QApplication::setWindowIcon(ProgramIcon()); });
+    OpenMainForm();
+    // Drawn once the event loop runs: the window is on its way to the screen by then, and the
+    // window system shows the icon a moment after it.
+    QTimer::singleShot(0, [] { QApplication::setWindowIcon(ProgramIcon()); });
     return QApplication::exec();
 }

@@ -77,12 +77,7 @@ TFrmRakiaSpirtomer::TFrmRakiaSpirtomer(QWidget* parent)
     setTabOrder(AL, TE);
     SetFirstInput(AL);
 
-    connect(this, &TForm::OnShow, this, &TFrmRakiaSpirtomer::FormShow);
     connect(Button1, &QPushButton::clicked, this, &TFrmRakiaSpirtomer::Button1Click);
-}
-
-void TFrmRakiaSpirtomer::FormShow() {
-    // Nothing to prepare: the fields keep what the user left in them.
 }
 
 void TFrmRakiaSpirtomer::Button1Click() {
