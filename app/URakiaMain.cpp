@@ -84,6 +84,17 @@ QGraphicsDropShadowEffect* MakeShadow(const QString& name, qreal distance, QWidg
     return shadow;
 }
 
+// Shows the window of that program-wide instance, built the first time it is opened and kept.
+template <auto& instance> void OpenWindow(TFrmRakiaMain&) {
+    Built(instance)->Show();
+}
+
+// Shows the sugar and brine window in that mode.
+template <int mode> void OpenSoluteWindow(TFrmRakiaMain&) {
+    Built(FrmVinoTurshiaCalc)->SetMode(mode);
+    FrmVinoTurshiaCalc->Show();
+}
+
 } // namespace
 
 struct TFrmRakiaMain::MenuEntry {
@@ -94,34 +105,13 @@ struct TFrmRakiaMain::MenuEntry {
 };
 
 std::span<const TFrmRakiaMain::MenuEntry> TFrmRakiaMain::MenuEntries() {
-    // A window is built the first time it is opened, and kept.
     static constexpr MenuEntry entries[] = {
-        {"Rakia_Voda", "Разреждане на ракия",
-         [](TFrmRakiaMain&) {
-             Built(FrmVelbomat)->Show();
-         }},
-        {"Rakia_Rakia", "Смесване на две ракии",
-         [](TFrmRakiaMain&) {
-             Built(FrmRakiaMix)->Show();
-         }},
-        {"spirtomer", "Температурна корекция",
-         [](TFrmRakiaMain&) {
-             Built(FrmRakiaSpirtomer)->Show();
-         }},
-        {"Vino", "Захарен градус на вино",
-         [](TFrmRakiaMain&) {
-             Built(FrmVinoTurshiaCalc)->SetMode(1);
-             FrmVinoTurshiaCalc->Show();
-         }},
-        {"Turshia", "Саламура за туршия",
-         [](TFrmRakiaMain&) {
-             Built(FrmVinoTurshiaCalc)->SetMode(2);
-             FrmVinoTurshiaCalc->Show();
-         }},
-        {"Rakia", "За разреждането",
-         [](TFrmRakiaMain&) {
-             Built(FrmRakiaManual)->Show();
-         }},
+        {"Rakia_Voda", "Разреждане на ракия", OpenWindow<FrmVelbomat>},
+        {"Rakia_Rakia", "Смесване на две ракии", OpenWindow<FrmRakiaMix>},
+        {"spirtomer", "Температурна корекция", OpenWindow<FrmRakiaSpirtomer>},
+        {"Vino", "Захарен градус на вино", OpenSoluteWindow<1>},
+        {"Turshia", "Саламура за туршия", OpenSoluteWindow<2>},
+        {"Rakia", "За разреждането", OpenWindow<FrmRakiaManual>},
         {"help", "Помощ", nullptr},
         {"about", "Отностно",
          [](TFrmRakiaMain& main) {
