@@ -17,11 +17,6 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <QWindow>
-
-#include <functional>
-#include <initializer_list>
-#include <utility>
 
 void SetProgramIdentity() {
     QApplication::setApplicationName(QStringLiteral("Velbomat"));
@@ -83,74 +78,30 @@ void ApplyStyle() {
 
 namespace {
 
-// Runs a task once, right after a window has drawn its first frame: within the handling of the
-// event that first exposes it, so that nothing the user does can be handled in between.
-class TAfterFirstFrame : public QObject {
-public:
-    TAfterFirstFrame(QWindow* window, std::function<void()> task)
-        : QObject(window)
-        , task_(std::move(task)) {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Expose || !static_cast<QWindow*>(watched)->isExposed())
-            return false;
-        watched->removeEventFilter(this);
-        // The window paints and flushes its frame while it handles the event.
-        watched->event(event);
-        task_();
-        deleteLater();
-        return true;
-    }
-
-private:
-    std::function<void()> task_;
-};
-
 void CreateMainForm() {
     // Before any window exists: Qt keeps the interface it first made for a widget.
     InstallAccessibleInterfaces();
     FrmRakiaMain = new TFrmRakiaMain();
     TForm::SetMainForm(FrmRakiaMain);
-}
-
-void CreateOtherForms() {
-    FrmRakiaMix = new TFrmRakiaMix();
-    FrmVelbomat = new TFrmVelbomat();
-    FrmRakiaManual = new TFrmRakiaManual();
-    FrmRakiaSpirtomer = new TFrmRakiaSpirtomer();
-    FrmVinoTurshiaCalc = new TFrmVinoTurshiaCalc();
-    // Screen readers announce each numeric field by its caption.
-    NameFieldsAfterLabels(FrmRakiaMain);
-    // A window the user does not open costs no fonts or style rules.
-    for (TForm* form : std::initializer_list<TForm*>{FrmRakiaMix, FrmVelbomat, FrmRakiaManual,
-                                                     FrmRakiaSpirtomer, FrmVinoTurshiaCalc}) {
-        NameFieldsAfterLabels(form);
-        form->StyleWhenShown();
-    }
+    FinishForm(FrmRakiaMain);
 }
 
 } // namespace
 
-void CreateForms() {
-    CreateMainForm();
-    CreateOtherForms();
+void FinishForm(QWidget* form) {
+    NameFieldsAfterLabels(form);
 }
 
-void OpenMainForm(const std::function<void()>& afterFirstFrame) {
+void CreateForms() {
+    CreateMainForm();
+    Built(FrmRakiaMix);
+    Built(FrmVelbomat);
+    Built(FrmRakiaManual);
+    Built(FrmRakiaSpirtomer);
+    Built(FrmVinoTurshiaCalc);
+}
+
+void OpenMainForm() {
     CreateMainForm();
     FrmRakiaMain->Show();
-    const auto rest = [afterFirstFrame] {
-        if (afterFirstFrame)
-            afterFirstFrame();
-        CreateOtherForms();
-    };
-    QWindow* window = FrmRakiaMain->windowHandle();
-    // Where a platform exposes the window while showing it, nothing has been handled since.
-    if (window->isExposed())
-        rest();
-    else
-        new TAfterFirstFrame(window, rest);
 }

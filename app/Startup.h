@@ -1,10 +1,24 @@
 #pragma once
 
-#include <functional>
+class QWidget;
 
-// Creates every window of the program once, in start-up order, the main window first. Only the
-// main window is shown later; the others stay hidden until the menu shows them.
+// Creates every window of the program at once, in start-up order, the main window first, for
+// the tools and tests that work with all of them. The program itself builds a window other than
+// the main one when the menu first opens it (Built).
 void CreateForms();
+
+// Readies a window just built: screen readers announce each numeric field by its caption.
+void FinishForm(QWidget* form);
+
+// The program-wide instance of a window other than the main one: built the first time it is
+// asked for, and kept, with the values in its fields, from then on.
+template <class TFrm> TFrm* Built(TFrm*& instance) {
+    if (!instance) {
+        instance = new TFrm();
+        FinishForm(instance);
+    }
+    return instance;
+}
 
 // Names the program to the desktop: the application name becomes the class of its X11 windows,
 // the desktop file name the app id of its Wayland windows. Both must match the desktop entry
@@ -12,11 +26,8 @@ void CreateForms();
 // The version is the one --version gives.
 void SetProgramIdentity();
 
-// The program's start: creates the main window and shows it. The moment its first frame has
-// been drawn, while the program still handles that frame's event, runs afterFirstFrame and
-// creates the other windows, in start-up order. The first frame does not wait for what nobody
-// sees yet, and no input is handled before every window exists, so the menu finds them all.
-void OpenMainForm(const std::function<void()>& afterFirstFrame = {});
+// The program's start: creates the main window and shows it.
+void OpenMainForm();
 
 // Loads Qt's own Bulgarian texts (qtbase_bg.qm: the fields' context menu, standard dialog
 // texts), from Qt's translations folder or from "translations" beside the program, where a

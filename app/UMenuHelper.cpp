@@ -4,7 +4,6 @@
 #include "frame/UVectorArt.h"
 
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QFile>
 #include <QHash>
 #include <QListWidget>
@@ -152,8 +151,7 @@ private:
 
 } // namespace
 
-TImageList::TImageList(const QStringList& names, int size)
-    : size_(size) {
+TImageList::TImageList(const QStringList& names) {
     for (const QString& name : names) {
         const QString file = QStringLiteral(":/icons/%1.svg").arg(name);
         if (QFile::exists(file))
@@ -161,38 +159,25 @@ TImageList::TImageList(const QStringList& names, int size)
     }
 }
 
-QPixmap TImageList::Bitmap(const QString& name, qreal scale) const {
-    if (!Contains(name))
-        return QPixmap();
-    // Sharp on scaled displays: drawn for the screen's pixel ratio.
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    return icons_.value(name).pixmap(QSize(size_, size_) * scale, ratio);
-}
-
 void AddMenuItem(const TImageList& images, const QString& iconName, const QString& text,
-                 QListWidget* list, const QString& detail, const QString& lookName, int fontSize,
-                 int height, const QPixmap* picture, int tag) {
-    QIcon icon;
-    if (picture)
-        icon = QIcon(*picture);
-    else if (!iconName.trimmed().isEmpty() && images.Contains(iconName))
-        icon = images.Icon(iconName);
-
-    auto* item = new QListWidgetItem();
+                 QListWidget* list, int fontSize, int height, std::function<void()> action) {
+    auto* item = new TMenuItem(std::move(action));
+    const QIcon icon = images.Icon(iconName);
     if (!icon.isNull())
         item->setIcon(icon);
     item->setText(text);
-    item->setData(MenuRole::Detail, detail);
-    item->setData(MenuRole::Look, lookName);
     // Family and style come from the list (and so from the style sheet); size is the entry's.
     list->ensurePolished();
     QFont font = list->font();
     font.setPixelSize(fontSize);
     item->setFont(font);
     item->setSizeHint(QSize(0, height));
-    item->setData(MenuRole::TagString, iconName);
-    item->setData(MenuRole::Tag, tag);
     list->addItem(item);
+}
+
+void ChooseMenuItem(QListWidgetItem* item) {
+    if (item && item->type() == TMenuItem::Type)
+        static_cast<const TMenuItem*>(item)->Choose();
 }
 
 void MakeEntriesPressable(QListWidget* list) {

@@ -1,5 +1,6 @@
 #include "app/URakiaMain.h"
 
+#include "app/Startup.h"
 #include "app/UAboutSettings.h"
 #include "app/UFadeImage.h"
 #include "app/ULinkLabel.h"
@@ -29,27 +30,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 TFrmRakiaMain* FrmRakiaMain = nullptr;
 
 namespace {
-
-struct MenuEntry {
-    const char* icon;
-    const char* text;
-};
-
-// In menu order; LBMainMenuItemClick acts on the row index.
-constexpr MenuEntry MenuEntries[] = {
-    {"Rakia_Voda", "Разреждане на ракия"},
-    {"Rakia_Rakia", "Смесване на две ракии"},
-    {"spirtomer", "Температурна корекция"},
-    {"Vino", "Захарен градус на вино"},
-    {"Turshia", "Саламура за туршия"},
-    {"Rakia", "За разреждането"},
-    {"help", "Помощ"},
-    {"about", "Отностно"},
-};
 
 // The menu list hangs below the title strip at the window's right edge.
 constexpr int MenuTop = 52;
@@ -98,14 +84,49 @@ QGraphicsDropShadowEffect* MakeShadow(const QString& name, qreal distance, QWidg
     return shadow;
 }
 
+// Shows the window of that program-wide instance, built the first time it is opened and kept.
+template <auto& instance> void OpenWindow(TFrmRakiaMain&) {
+    Built(instance)->Show();
+}
+
+// Shows the sugar and brine window in that mode.
+template <TSoluteMode mode> void OpenSoluteWindow(TFrmRakiaMain&) {
+    Built(FrmVinoTurshiaCalc)->SetMode(mode);
+    FrmVinoTurshiaCalc->Show();
+}
+
 } // namespace
+
+struct TFrmRakiaMain::MenuEntry {
+    const char* icon;
+    const char* text;
+    // What choosing the entry does; without one, the entry only closes the menu.
+    void (*action)(TFrmRakiaMain& main);
+};
+
+std::span<const TFrmRakiaMain::MenuEntry> TFrmRakiaMain::MenuEntries() {
+    static constexpr MenuEntry entries[] = {
+        {"Rakia_Voda", "Разреждане на ракия", OpenWindow<FrmVelbomat>},
+        {"Rakia_Rakia", "Смесване на две ракии", OpenWindow<FrmRakiaMix>},
+        {"spirtomer", "Температурна корекция", OpenWindow<FrmRakiaSpirtomer>},
+        {"Vino", "Захарен градус на вино", OpenSoluteWindow<TSoluteMode::Sugar>},
+        {"Turshia", "Саламура за туршия", OpenSoluteWindow<TSoluteMode::Brine>},
+        {"Rakia", "За разреждането", OpenWindow<FrmRakiaManual>},
+        {"help", "Помощ", nullptr},
+        {"about", "Отностно",
+         [](TFrmRakiaMain& main) {
+             main.OpenAbout();
+         }},
+    };
+    return entries;
+}
 
 TFrmRakiaMain::TFrmRakiaMain(QWidget* parent)
     : TForm(QStringLiteral("FrmRakiaMain"), QStringLiteral("Велбомат"), QSize(478, 519), parent) {
     QStringList iconNames;
-    for (const MenuEntry& entry : MenuEntries)
+    for (const MenuEntry& entry : MenuEntries())
         iconNames << QString::fromUtf8(entry.icon);
-    ImageList = std::make_unique<TImageList>(iconNames, 32);
+    ImageList = std::make_unique<TImageList>(iconNames);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 3);
@@ -336,11 +357,13 @@ void TFrmRakiaMain::resizeEvent(QResizeEvent* event) {
     TForm::resizeEvent(event);
     PlaceMenu();
     DialogFon->setGeometry(rect());
-    if (aboutCentred_) {
-        QRect box = DialogAbout->geometry();
-        box.moveCenter(rect().center());
-        DialogAbout->move(box.topLeft());
-    }
+    CentreAbout();
+}
+
+void TFrmRakiaMain::CentreAbout() {
+    QRect box = DialogAbout->geometry();
+    box.moveCenter(rect().center());
+    DialogAbout->move(box.topLeft());
 }
 
 void TFrmRakiaMain::FormShow() {
@@ -350,9 +373,15 @@ void TFrmRakiaMain::FormShow() {
     // window manager hides and shows it again.
     if (LBMainMenu->count() > 0)
         return;
-    for (const MenuEntry& entry : MenuEntries)
+    for (const MenuEntry& entry : MenuEntries()) {
+        std::function<void()> action;
+        if (entry.action)
+            action = [this, act = entry.action] {
+                act(*this);
+            };
         AddMenuItem(*ImageList, QString::fromUtf8(entry.icon), QString::fromUtf8(entry.text),
-                    LBMainMenu, QString(), QString(), 12, 40, nullptr, 1);
+                    LBMainMenu, 12, 40, std::move(action));
+    }
 }
 
 void TFrmRakiaMain::sbMenuClick() {
@@ -373,43 +402,14 @@ void TFrmRakiaMain::LBMainMenuExit() {
 
 void TFrmRakiaMain::LBMainMenuItemClick(QListWidgetItem* item) {
     LBMainMenu->hide();
-    switch (item ? LBMainMenu->row(item) : -1) {
-    case 0:
-        FrmVelbomat->Show();
-        break;
-    case 1:
-        FrmRakiaMix->Show();
-        break;
-    case 2:
-        FrmRakiaSpirtomer->Show();
-        break;
-    case 3:
-        FrmVinoTurshiaCalc->SetMode(TSoluteMode::Sugar);
-        FrmVinoTurshiaCalc->Show();
-        break;
-    case 4:
-        FrmVinoTurshiaCalc->SetMode(TSoluteMode::Brine);
-        FrmVinoTurshiaCalc->Show();
-        break;
-    case 5:
-        FrmRakiaManual->Show();
-        break;
-    case 7:
-        OpenAbout();
-        break;
-    default: // "Помощ" only closes the menu.
-        break;
-    }
+    ChooseMenuItem(item);
 }
 
 void TFrmRakiaMain::OpenAbout() {
     DialogFon->setGeometry(rect());
     DialogFon->show();
     DialogFon->raise();
-    aboutCentred_ = true;
-    QRect box = DialogAbout->geometry();
-    box.moveCenter(rect().center());
-    DialogAbout->move(box.topLeft());
+    CentreAbout();
     DialogAbout->setVisible(!DialogAbout->isVisible());
     DialogAbout->raise();
     if (DialogAbout->isVisible())

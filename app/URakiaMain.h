@@ -3,6 +3,7 @@
 #include "frame/UForm.h"
 
 #include <memory>
+#include <span>
 
 class QFrame;
 class QLabel;
@@ -65,6 +66,10 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    struct MenuEntry;
+    // The menu's entries in menu order, each with what choosing it does.
+    static std::span<const MenuEntry> MenuEntries();
+
     void CreateTitleBar();
     void CreateMenu();
     void CreateAboutBox();
@@ -77,12 +82,13 @@ private:
     // menu first opens: a run that never opens it loads no narrower face.
     void FitMenuFont();
     void OpenAbout();
+    // The About box stays in the middle of the window, however the window is resized.
+    void CentreAbout();
     void ToggleMenuFromKeyboard();
     void ReturnFocusToMenuButton();
     bool MenuKeyPress(QKeyEvent* event);
     bool ButtonKeyPress(QToolButton* button, const QKeyEvent* event);
 
-    bool aboutCentred_ = false;
     bool menuFontFitted_ = false;
 };
 

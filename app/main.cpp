@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +53,9 @@ int main(int argc, char* argv[]) {
     LoadQtTranslation();
     ProcessCommandLine();
     ApplyStyle();
-    // The window system shows the icon a moment after the window: nobody waits for it.
-    OpenMainForm([] { QApplication::setWindowIcon(ProgramIcon()); });
+    OpenMainForm();
+    // Drawn once the event loop runs: the window is on its way to the screen by then, and the
+    // window system shows the icon a moment after it.
+    QTimer::singleShot(0, [] { QApplication::setWindowIcon(ProgramIcon()); });
     return QApplication::exec();
 }

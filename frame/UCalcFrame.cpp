@@ -1,6 +1,5 @@
 #include "frame/UCalcFrame.h"
 
-#include "frame/UForm.h"
 #include "frame/UInfoMessage.h"
 #include "frame/UNumberBox.h"
 
@@ -129,11 +128,13 @@ int WholeHeight(const QWidget* widget) {
 
 } // namespace
 
-void WhenStyled(QWidget* widget, std::function<void()> task) {
-    if (auto* form = qobject_cast<TForm*>(widget->window()))
-        form->BeforeFirstShow(std::move(task));
-    else
-        task();
+void EnsureStyled(QWidget* widget) {
+    // A window polished before some of its widgets were made leaves those to the next turn of
+    // the event loop; each is polished here, after the widgets that hold it.
+    QWidget* window = widget->window();
+    window->ensurePolished();
+    for (QWidget* child : window->findChildren<QWidget*>())
+        child->ensurePolished();
 }
 
 QScrollArea* MakeScrollBox(QWidget* window, const QString& name, const QString& contentName) {
@@ -159,24 +160,23 @@ QScrollArea* MakeScrollBox(QWidget* window, const QString& name, const QString& 
 }
 
 void KeepContentWhole(QScrollArea* box) {
-    WhenStyled(box, [box] {
-        QWidget* content = box->widget();
-        // The rows of a group box sit at fixed places; the box keeps them inside its frame.
-        for (QGroupBox* group : content->findChildren<QGroupBox*>()) {
-            int right = 0;
-            for (const QWidget* row : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                right = std::max(right, row->geometry().right() + 1);
-            group->setMinimumWidth(right + CalcFrame::Margin);
-        }
-        new ScrollBoxKeeper(box);
-        int tallest = 0;
-        for (const QWidget* widget : content->findChildren<QWidget*>()) {
-            if (widget->focusPolicy() & Qt::TabFocus)
-                tallest = std::max(tallest, WholeHeight(widget));
-        }
-        box->setMinimumHeight(std::max(tallest, CalcFrame::TitleBarHeight) + 2 * CalcFrame::Margin +
-                              2 * box->frameWidth());
-    });
+    EnsureStyled(box);
+    QWidget* content = box->widget();
+    // The rows of a group box sit at fixed places; the box keeps them inside its frame.
+    for (QGroupBox* group : content->findChildren<QGroupBox*>()) {
+        int right = 0;
+        for (const QWidget* row : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            right = std::max(right, row->geometry().right() + 1);
+        group->setMinimumWidth(right + CalcFrame::Margin);
+    }
+    new ScrollBoxKeeper(box);
+    int tallest = 0;
+    for (const QWidget* widget : content->findChildren<QWidget*>()) {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            tallest = std::max(tallest, WholeHeight(widget));
+    }
+    box->setMinimumHeight(std::max(tallest, CalcFrame::TitleBarHeight) + 2 * CalcFrame::Margin +
+                          2 * box->frameWidth());
 }
 
 QVBoxLayout* MakeDock(QWidget* host) {
@@ -212,10 +212,9 @@ QLabel* MakeTitleLabel(QFrame* bar, const QString& name, const QString& text, in
     qsizetype blanks = 0;
     while (blanks < text.size() && text.at(blanks) == QLatin1Char(' '))
         ++blanks;
-    WhenStyled(title, [title, blanks = text.left(blanks)] {
-        title->setTextFormat(Qt::RichText);
-        title->setIndent(title->fontMetrics().horizontalAdvance(blanks));
-    });
+    EnsureStyled(title);
+    title->setTextFormat(Qt::RichText);
+    title->setIndent(title->fontMetrics().horizontalAdvance(text.left(blanks)));
     // Wrapped text is as tall as its width makes it; the strip grows with it.
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -244,9 +243,8 @@ QLabel* MakeFieldLabel(QWidget* box, const QString& name, const QString& text, Q
     SetPixelFont(label, CalcFrame::LabelFontPx);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setGeometry(pos.x(), pos.y(), width, CalcFrame::LabelHeight);
-    WhenStyled(label, [label] {
-        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
-    });
+    EnsureStyled(label);
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
     return label;
 }
 
@@ -254,8 +252,7 @@ TNumberBox* MakeNumberField(QWidget* box, const QString& name, QPoint pos, doubl
                             int width) {
     auto* field = new TNumberBox(box);
     field->setObjectName(name);
-    // A line edit lays its text out again in a new font, loading the font even for no text.
-    WhenStyled(field, [field] { SetPixelFont(field, CalcFrame::LabelFontPx); });
+    SetPixelFont(field, CalcFrame::LabelFontPx);
     field->SetRange(min, max);
     field->setGeometry(pos.x(), pos.y(), width, CalcFrame::FieldHeight);
     return field;
@@ -299,13 +296,12 @@ QPushButton* MakeCalculateButton(QWidget* parent) {
 }
 
 void AlignFieldColumn(const QList<QLabel*>& labels, const QList<TNumberBox*>& fields, int x) {
-    WhenStyled(fields.front(), [labels, fields, x] {
-        int column = x;
-        for (const QLabel* label : labels)
-            column = std::max(column, label->x() + label->sizeHint().width() + CalcFrame::LabelGap);
-        for (TNumberBox* field : fields)
-            field->move(column, field->y());
-    });
+    EnsureStyled(fields.front());
+    int column = x;
+    for (const QLabel* label : labels)
+        column = std::max(column, label->x() + label->sizeHint().width() + CalcFrame::LabelGap);
+    for (TNumberBox* field : fields)
+        field->move(column, field->y());
 }
 
 bool RejectInput(TNumberBox* field, const QString& message) {

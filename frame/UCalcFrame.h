@@ -9,7 +9,6 @@
 #include <QPoint>
 #include <QString>
 
-#include <functional>
 #include <initializer_list>
 
 class QFrame;
@@ -44,10 +43,10 @@ inline constexpr int ButtonMinHeight = 48;
 
 } // namespace CalcFrame
 
-// Runs `task` once the style has been applied to the window that holds `widget`: when that
-// window is first shown, or at once outside a form. What a window measures of its text waits
-// for this, so that a window the user never opens costs no fonts or style rules.
-void WhenStyled(QWidget* widget, std::function<void()> task);
+// Applies the style to the window that holds the widget and to every widget in it so far, as Qt
+// does before it first shows a window: what a window measures of its text, while it is being
+// built, needs the style's fonts.
+void EnsureStyled(QWidget* widget);
 
 // A vertical scroll box that fills the window and holds its content (the box's widget, named
 // contentName). A window shorter than its content scrolls, and the scroll follows the keyboard

@@ -9,7 +9,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -41,31 +40,6 @@ TForm* TForm::MainForm() {
 
 void TForm::SetMainForm(TForm* form) {
     mainForm = form;
-}
-
-void TForm::BeforeFirstShow(std::function<void()> task) {
-    if (styled_)
-        task();
-    else
-        beforeFirstShow_.push_back(std::move(task));
-}
-
-void TForm::setVisible(bool visible) {
-    if (visible && !styled_) {
-        styled_ = true;
-        ensurePolished();
-        for (const auto& task : std::exchange(beforeFirstShow_, {}))
-            task();
-    }
-    QWidget::setVisible(visible);
-}
-
-void TForm::StyleWhenShown() {
-    if (styled_)
-        return;
-    QCoreApplication::removePostedEvents(this, QEvent::PolishRequest);
-    for (QWidget* widget : findChildren<QWidget*>())
-        QCoreApplication::removePostedEvents(widget, QEvent::PolishRequest);
 }
 
 void TForm::SetFirstInput(QWidget* widget) {

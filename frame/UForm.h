@@ -7,9 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-#include <vector>
-
 class QScreen;
 
 // Base of every window: a top-level window with a designed client size and caption that is
@@ -31,18 +28,6 @@ public:
 
     // The widget that takes the keyboard whenever Show opens the window.
     void SetFirstInput(QWidget* widget);
-
-    // Runs `task` when the window is first shown, after the style has been applied to all of
-    // it, before its layout is settled and the window placed; at once if it has been shown.
-    // Measuring a window's text needs the style's fonts, and a window that is never opened
-    // should not pay for them.
-    void BeforeFirstShow(std::function<void()> task);
-
-    void setVisible(bool visible) override;
-
-    // Call once the window is built and hidden: the style is applied to it when it is first
-    // shown, rather than at the next turn of the event loop as Qt does for every new widget.
-    void StyleWhenShown();
 
     // The client size the window opens with where the screen has room for it.
     QSize DesignSize() const { return designSize_; }
@@ -72,8 +57,6 @@ private:
 
     QSize designSize_;
     QPointer<QWidget> firstInput_;
-    std::vector<std::function<void()>> beforeFirstShow_;
-    bool styled_ = false;
     bool placed_ = false;
     // From the first show until the user moves or resizes the window: a frame that the window
     // system tells, however late, fits the window again.

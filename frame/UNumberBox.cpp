@@ -41,6 +41,7 @@ TNumberBox::TNumberBox(QWidget* parent)
     : QLineEdit(parent) {
     setValidator(new TNumberFilter(this));
     setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    ShowValue();
 }
 
 void TNumberBox::SetValue(double value) {
@@ -72,11 +73,6 @@ void TNumberBox::Commit() {
 }
 
 void TNumberBox::ShowValue() {
-    // The text is first written when the field is first shown: a window that is not opened
-    // neither formats nor lays out its numbers.
-    if (!valueShown_ && !isVisible())
-        return;
-    valueShown_ = true;
     setText(NumberText::Format(value_, locale()));
     setModified(false);
 }
@@ -263,12 +259,6 @@ void TNumberBox::wheelEvent(QWheelEvent* event) {
     if (steps != 0)
         Step(steps);
     event->accept();
-}
-
-void TNumberBox::showEvent(QShowEvent* event) {
-    if (!valueShown_)
-        ShowValue();
-    QLineEdit::showEvent(event);
 }
 
 void TNumberBox::changeEvent(QEvent* event) {

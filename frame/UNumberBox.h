@@ -42,7 +42,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void Step(double delta);
@@ -54,8 +53,6 @@ private:
     void PasteFrom(QClipboard::Mode mode);
 
     double value_ = 0;
-    // Whether the text has been written since the field was first shown.
-    bool valueShown_ = false;
     double min_ = 0;
     double max_ = 100;
     // The part of a wheel turn not yet stepped.

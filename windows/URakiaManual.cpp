@@ -71,15 +71,6 @@ TFrmRakiaManual::TFrmRakiaManual(QWidget* parent)
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    // Laid out as soon as it is set, the text waits for the window to open.
-    WhenStyled(Memo1, [this] {
-        // As legible as the calculators' labels.
-        QFont font = Memo1->font();
-        font.setPixelSize(16);
-        Memo1->setFont(font);
-        Memo1->setPlainText(GuideText());
-        KeepWordsWhole(Memo1);
-    });
     Memo1->setReadOnly(true);
     // A caret that the arrow keys move, so that a screen reader reads the text line by line.
     Memo1->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
@@ -92,9 +83,12 @@ TFrmRakiaManual::TFrmRakiaManual(QWidget* parent)
     setAccessibleName(QStringLiteral("За разреждането"));
     Memo1->setFocus(Qt::OtherFocusReason);
 
-    connect(this, &TForm::OnShow, this, &TFrmRakiaManual::FormShow);
-}
-
-void TFrmRakiaManual::FormShow() {
-    // Nothing to prepare: the text never changes.
+    // The text is measured in the style's font.
+    EnsureStyled(Memo1);
+    // As legible as the calculators' labels.
+    QFont font = Memo1->font();
+    font.setPixelSize(16);
+    Memo1->setFont(font);
+    Memo1->setPlainText(GuideText());
+    KeepWordsWhole(Memo1);
 }

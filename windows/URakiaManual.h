@@ -11,9 +11,6 @@ public:
     explicit TFrmRakiaManual(QWidget* parent = nullptr);
 
     QPlainTextEdit* Memo1 = nullptr;
-
-public slots:
-    void FormShow();
 };
 
 extern TFrmRakiaManual* FrmRakiaManual;

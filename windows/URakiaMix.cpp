@@ -74,12 +74,7 @@ TFrmRakiaMix::TFrmRakiaMix(QWidget* parent)
     // The window opens ready for the first number.
     SetFirstInput(AL1);
 
-    connect(this, &TForm::OnShow, this, &TFrmRakiaMix::FormShow);
     connect(Button1, &QPushButton::clicked, this, &TFrmRakiaMix::Button1Click);
-}
-
-void TFrmRakiaMix::FormShow() {
-    // Nothing to prepare: the fields keep what the user left in them.
 }
 
 void TFrmRakiaMix::Button1Click() {

@@ -75,12 +75,7 @@ TFrmRakiaSpirtomer::TFrmRakiaSpirtomer(QWidget* parent)
     // temperature, the button and the results.
     SetFirstInput(AL);
 
-    connect(this, &TForm::OnShow, this, &TFrmRakiaSpirtomer::FormShow);
     connect(Button1, &QPushButton::clicked, this, &TFrmRakiaSpirtomer::Button1Click);
-}
-
-void TFrmRakiaSpirtomer::FormShow() {
-    // Nothing to prepare: the fields keep what the user left in them.
 }
 
 void TFrmRakiaSpirtomer::Button1Click() {

@@ -30,7 +30,6 @@ public:
 
 public slots:
     void Button1Click();
-    void FormShow();
 };
 
 extern TFrmRakiaSpirtomer* FrmRakiaSpirtomer;

@@ -71,12 +71,7 @@ TFrmVelbomat::TFrmVelbomat(QWidget* parent)
     // The window opens ready for the first number.
     SetFirstInput(IZAlkGrad);
 
-    connect(this, &TForm::OnShow, this, &TFrmVelbomat::FormShow);
     connect(Button1, &QPushButton::clicked, this, &TFrmVelbomat::Button1Click);
-}
-
-void TFrmVelbomat::FormShow() {
-    // Nothing to prepare: the fields keep what the user left in them.
 }
 
 void TFrmVelbomat::Button1Click() {

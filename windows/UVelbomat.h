@@ -35,7 +35,6 @@ public:
 
 public slots:
     void Button1Click();
-    void FormShow();
 };
 
 extern TFrmVelbomat* FrmVelbomat;

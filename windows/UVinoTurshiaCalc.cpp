@@ -26,9 +26,7 @@ TFrmVinoTurshiaCalc::TFrmVinoTurshiaCalc(QWidget* parent)
     // The title comes with the mode; the menu always chooses one before showing the window.
     LTitle = MakeTitleLabel(ToolBar1, QStringLiteral("LTitle"), QString());
     // The mode titles have no leading blanks of their own, unlike the other windows' titles.
-    WhenStyled(LTitle, [this] {
-        LTitle->setIndent(LTitle->fontMetrics().horizontalAdvance(QStringLiteral("  ")));
-    });
+    LTitle->setIndent(LTitle->fontMetrics().horizontalAdvance(QStringLiteral("  ")));
     dock->addWidget(ToolBar1);
 
     // Each field sits under its label.

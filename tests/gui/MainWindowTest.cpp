@@ -112,8 +112,7 @@ void MainWindowTest::menuHoldsTheEightEntries() {
     for (int row = 0; row < menu->count(); ++row) {
         QListWidgetItem* item = menu->item(row);
         QCOMPARE(item->text(), texts[row]);
-        QCOMPARE(item->data(MenuRole::TagString).toString(), icons[row]);
-        QCOMPARE(item->data(MenuRole::Tag).toInt(), 1);
+        QCOMPARE(item->icon().cacheKey(), FrmRakiaMain->ImageList->Icon(icons[row]).cacheKey());
         QCOMPARE(item->sizeHint().height(), 40);
         QCOMPARE(item->font().pixelSize(), 12);
         QVERIFY2(!item->icon().isNull(), qPrintable(icons[row]));

@@ -1,7 +1,6 @@
-// The program's start as main() makes it: the main window is shown first, and every other
-// window exists, hidden, by the time the main window's first frame is on the screen, before
-// anything the user does can reach the menu. A window the user has not opened is not yet
-// styled, and is laid out whole when it first opens.
+// The program's start as main() makes it: only the main window is built and shown. The menu
+// builds each other window the first time it opens it, measured in its style's fonts, and opens
+// the same window, with the values the user left in it, every time after.
 
 #include "GuiTestSupport.h"
 
@@ -17,82 +16,108 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPushButton>
 #include <QToolButton>
 
 class StartupTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void everyWindowExistsOnceTheMainWindowIsSeen();
-    void windowsNotOpenedAreNotStyled();
-    void menuOpensTheWindowsCreatedAtStart();
+    void onlyTheMainWindowIsBuiltAtStart();
+    void menuBuildsEachWindowOnceAndKeepsIt_data();
+    void menuBuildsEachWindowOnceAndKeepsIt();
+    void windowBuiltByTheMenuIsMeasuredInItsFonts();
     void qtTextsAreBulgarian();
 
 private:
     static QList<QWidget*> OtherWindows() {
         return {FrmRakiaMix, FrmVelbomat, FrmRakiaManual, FrmRakiaSpirtomer, FrmVinoTurshiaCalc};
     }
+    // Opens the menu with its button and clicks the entry of the row, as a person would.
+    static void ChooseFromMenu(int row);
+    // The shown top-level windows of that name.
+    static QList<QWidget*> WindowsNamed(const QString& name);
 };
 
-void StartupTest::everyWindowExistsOnceTheMainWindowIsSeen() {
-    GuiTest::UseTestLocale();
-    ApplyStyle();
-    OpenMainForm();
-    QVERIFY(FrmRakiaMain);
-    QCOMPARE(TForm::MainForm(), FrmRakiaMain);
-    QVERIFY(QTest::qWaitForWindowExposed(FrmRakiaMain));
-    const QList<QWidget*> others = OtherWindows();
-    for (QWidget* window : others) {
-        QVERIFY(window);
-        QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
-    }
-
-    // Showing the main window again creates nothing anew.
-    FrmRakiaMain->hide();
-    FrmRakiaMain->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(FrmRakiaMain));
-    QCOMPARE(OtherWindows(), others);
-}
-
-void StartupTest::windowsNotOpenedAreNotStyled() {
-    // Qt would style every new widget at the next turn of the event loop.
-    QTest::qWait(50);
-    for (QWidget* window : OtherWindows()) {
-        // The widgets that draw text, where its fonts and style rules are spent.
-        QList<QWidget*> texts;
-        for (QWidget* widget : window->findChildren<QWidget*>()) {
-            if (qobject_cast<QLabel*>(widget) || qobject_cast<QLineEdit*>(widget) ||
-                qobject_cast<QGroupBox*>(widget) || qobject_cast<QPushButton*>(widget))
-                texts.append(widget);
-        }
-        for (const QWidget* widget : std::as_const(texts)) {
-            QVERIFY2(!widget->testAttribute(Qt::WA_WState_Polished),
-                     qPrintable(window->objectName() + "/" + widget->objectName()));
-        }
-    }
-}
-
-void StartupTest::menuOpensTheWindowsCreatedAtStart() {
-    QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
+void StartupTest::ChooseFromMenu(int row) {
     QListWidget* menu = FrmRakiaMain->LBMainMenu;
-    QCOMPARE(menu->count(), 8);
     QTest::mouseClick(
         FrmRakiaMain->windowHandle(), Qt::LeftButton, {},
         FrmRakiaMain->sbMenu->mapTo(FrmRakiaMain, FrmRakiaMain->sbMenu->rect().center()));
     QVERIFY(menu->isVisible());
     QTest::mouseClick(menu->viewport(), Qt::LeftButton, {},
-                      menu->visualItemRect(menu->item(1)).center());
-    QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMix));
+                      menu->visualItemRect(menu->item(row)).center());
+}
 
-    // Opened, the window is measured in its style's fonts: every label shows its whole text,
-    // and the fields stand clear of the longest.
+QList<QWidget*> StartupTest::WindowsNamed(const QString& name) {
+    QList<QWidget*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == name)
+            windows.append(window);
+    return windows;
+}
+
+void StartupTest::onlyTheMainWindowIsBuiltAtStart() {
+    GuiTest::UseTestLocale();
+    ApplyStyle();
+    OpenMainForm();
+    QVERIFY(FrmRakiaMain);
+    QCOMPARE(TForm::MainForm(), FrmRakiaMain);
+    QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
+    QTest::qWait(50);
+    for (const QWidget* window : OtherWindows())
+        QVERIFY(!window);
+    QCOMPARE(FrmRakiaMain->LBMainMenu->count(), 8);
+}
+
+void StartupTest::menuBuildsEachWindowOnceAndKeepsIt_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("dilution") << 0 << QStringLiteral("FrmVelbomat");
+    QTest::newRow("mix") << 1 << QStringLiteral("FrmRakiaMix");
+    QTest::newRow("correction") << 2 << QStringLiteral("FrmRakiaSpirtomer");
+    QTest::newRow("sugar") << 3 << QStringLiteral("FrmVinoTurshiaCalc");
+    QTest::newRow("brine") << 4 << QStringLiteral("FrmVinoTurshiaCalc");
+    QTest::newRow("guide") << 5 << QStringLiteral("FrmRakiaManual");
+}
+
+void StartupTest::menuBuildsEachWindowOnceAndKeepsIt() {
+    QFETCH(int, row);
+    QFETCH(QString, window);
+    ChooseFromMenu(row);
+    QCOMPARE(WindowsNamed(window).size(), 1);
+    QWidget* opened = WindowsNamed(window).front();
+    QVERIFY(QTest::qWaitForWindowActive(opened));
+    // What the user typed is still there when the window opens again.
+    auto* field = opened->findChild<QLineEdit*>();
+    if (field) {
+        GuiTest::TypeInto(field, QStringLiteral("7"));
+        QTest::keyClick(field, Qt::Key_Tab);
+    }
+    const QString typed = field ? field->text() : QString();
+    opened->close();
+    QVERIFY(!opened->isVisible());
+    FrmRakiaMain->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
+
+    ChooseFromMenu(row);
+    QCOMPARE(WindowsNamed(window), QList<QWidget*>{opened});
+    QVERIFY(QTest::qWaitForWindowActive(opened));
+    if (field)
+        QCOMPARE(field->text(), typed);
+    opened->close();
+    FrmRakiaMain->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
+}
+
+void StartupTest::windowBuiltByTheMenuIsMeasuredInItsFonts() {
+    // Every label shows its whole text, and the fields stand clear of the longest.
+    ChooseFromMenu(1);
+    QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMix));
     const QList<QLabel*> labels = FrmRakiaMix->findChildren<QLabel*>();
     int column = 0;
     for (const QLabel* label : labels) {
@@ -104,6 +129,7 @@ void StartupTest::menuOpensTheWindowsCreatedAtStart() {
     for (const QLineEdit* field : FrmRakiaMix->findChildren<QLineEdit*>())
         QVERIFY2(field->x() > column, qPrintable(field->objectName()));
     QVERIFY(FrmRakiaMix->Label5->indent() > 0);
+    FrmRakiaMix->close();
 }
 
 // The fields' context menu, Qt's own, speaks the interface's language, and its Paste still
@@ -115,7 +141,7 @@ void StartupTest::qtTextsAreBulgarian() {
                        name))
         QSKIP("Qt's Bulgarian translation is not installed (qt6-translations-l10n)");
     QVERIFY(LoadQtTranslation());
-    FrmVelbomat->Show();
+    Built(FrmVelbomat)->Show();
     QVERIFY(QTest::qWaitForWindowActive(FrmVelbomat));
     QLineEdit* field = FrmVelbomat->findChild<QLineEdit*>(QStringLiteral("IZAlkGrad"));
     QVERIFY(field);
