@@ -95,6 +95,8 @@ int main(int argc, char* argv[]) {
     FrmVinoTurshiaCalc->Button1Click();
     ok &= Save(FrmVinoTurshiaCalc, folder, QStringLiteral("sugar"));
     FrmVinoTurshiaCalc->SetMode(TSoluteMode::Brine);
+    Fill({{FrmVinoTurshiaCalc->EdVoda, 10}, {FrmVinoTurshiaCalc->EdProcent, 5}});
+    FrmVinoTurshiaCalc->Button1Click();
     ok &= Save(FrmVinoTurshiaCalc, folder, QStringLiteral("brine"));
 
     FrmRakiaManual->Show();
