@@ -64,9 +64,22 @@ QRect Inside(const QRectF& rect) {
 
 TFadeImage::TFadeImage(QWidget* parent)
     : QWidget(parent) {
+    PaintAlone();
+}
+
+void TFadeImage::PaintAlone() {
     // The picture is drawn together with what lies behind it, so the window beneath need not
-    // be painted first at every step.
+    // be painted first at every step. A style sheet takes this away from every widget that a
+    // rule of it matches without an opaque background (as a rule for all widgets does) each
+    // time it polishes the widget, so it is said again after every polish.
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool TFadeImage::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Polish)
+        PaintAlone();
+    return handled;
 }
 
 TFadeImage::~TFadeImage() = default;
@@ -148,6 +161,8 @@ void TFadeImage::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
         event->type() == QEvent::ParentChange)
         shadedFade_ = -1;
+    if (event->type() == QEvent::StyleChange)
+        PaintAlone();
 }
 
 void TFadeImage::PlacePicture() {

@@ -50,6 +50,7 @@ public:
     QRect FadingRect() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -68,6 +69,8 @@ private:
         qreal renderedRatio = 0;
     };
 
+    // Tells Qt that a paint of the picture covers every pixel it is asked for.
+    void PaintAlone();
     void PlacePicture();
     bool IsRendered(const Shape& shape) const;
     void Render(Shape& shape);

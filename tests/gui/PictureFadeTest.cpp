@@ -53,6 +53,7 @@ private slots:
     void partlyCoveredWindowKeepsFading_data();
     void partlyCoveredWindowKeepsFading();
     void fadeGoesOnAcrossTheTurnOfTheLoop();
+    void stepRepaintsThePictureAlone();
 
 private:
     static TBitmapAnimation* Fade() { return FrmRakiaMain->BitmapAnimation1; }
@@ -210,6 +211,20 @@ void PictureFadeTest::fadeGoesOnAcrossTheTurnOfTheLoop() {
     QTRY_VERIFY(IsRunning());
     QTRY_VERIFY(Since(stoppedAt) > 300);
     QCOMPARE(frames.count(Fade()->endFrame()), 1);
+}
+
+// A step of the fade paints the picture and nothing beneath it: the main window's background,
+// which the picture covers, is not painted first at every step, under the program's style sheet
+// as well.
+void PictureFadeTest::stepRepaintsThePictureAlone() {
+    Fade()->setPaused(true);
+    TFadeImage* picture = FrmRakiaMain->Image1;
+    QVERIFY(picture->isVisible());
+    PaintCounter windowPaints(FrmRakiaMain), picturePaints(picture);
+    picture->SetFade(picture->Fade() < 0.5 ? picture->Fade() + 0.25 : picture->Fade() - 0.25);
+    QCOMPARE(picturePaints.count, 1);
+    QCOMPARE(windowPaints.count, 0);
+    Fade()->setPaused(false);
 }
 
 QTEST_MAIN(PictureFadeTest)
