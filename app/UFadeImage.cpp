@@ -54,6 +54,19 @@ std::array<float, 256> LeftUncovered(float opacity) {
     return left;
 }
 
+// The device pixels grown out to whole pixels of the widget, where the pixel ratio lets a widget
+// pixel be whole device pixels, and kept within the picture's own.
+QRect OutToWidgetPixels(const QRect& pixels, qreal ratio, const QSize& picture) {
+    if (pixels.isEmpty())
+        return pixels;
+    // The widget pixels that the device pixels touch, then the device pixels that those touch.
+    const QRect widget =
+        QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio).toAlignedRect();
+    const QRect grown =
+        QRectF(QPointF(widget.topLeft()) * ratio, QSizeF(widget.size()) * ratio).toAlignedRect();
+    return grown & QRect(QPoint(0, 0), picture);
+}
+
 // The largest rectangle of whole pixels within the rectangle.
 QRect Inside(const QRectF& rect) {
     return QRect(QPoint(int(std::ceil(rect.left())), int(std::ceil(rect.top()))),
@@ -133,9 +146,12 @@ void TFadeImage::paintEvent(QPaintEvent* event) {
     const QRectF cut = CutRect();
     // The background around the picture first: where a pixel is shared at a scale that does
     // not divide it, the picture's own wins.
-    painter.setClipRegion(event->region() - Inside(cut));
-    painter.fillRect(event->rect(), Background());
-    painter.setClipping(false);
+    const QRegion around = event->region() - Inside(cut);
+    if (!around.isEmpty()) {
+        painter.setClipRegion(around);
+        painter.fillRect(event->rect(), Background());
+        painter.setClipping(false);
+    }
     const QRectF wanted = QRectF(event->rect()) & cut;
     if (cut_.isEmpty() || wanted.isEmpty())
         return;
@@ -240,6 +256,11 @@ void TFadeImage::FindRuns() {
     cut_ = QRect();
     for (const Shape* shape : shown)
         cut_ |= shape->cut;
+    // Where the cut ends inside a pixel of the widget, the rest of that pixel is background, and
+    // drawing it with the runs (as cover 0) spares a step painting a strip of background around
+    // the cut a few device pixels at a time.
+    const qreal ratio = devicePixelRatioF();
+    cut_ = OutToWidgetPixels(cut_, ratio, (QSizeF(pictureRect_.size()) * ratio).toSize());
     const auto cover = [&](const Shape& shape, int x, int y) -> uchar {
         if (!shown.contains(&shape) || !shape.cut.contains(x, y))
             return 0;
