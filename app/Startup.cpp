@@ -3,6 +3,7 @@
 #include "app/UAboutSettings.h"
 #include "app/URakiaMain.h"
 #include "frame/UAccessibility.h"
+#include "frame/UHandheld.h"
 #include "frame/UProgramStyle.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
@@ -67,11 +68,8 @@ void ApplyStyle() {
         style->SetIcon(QStyle::SP_MessageBoxInformation, QStringLiteral(":/icons/information.svg"));
         QApplication::setStyle(style);
     }
-#ifdef Q_OS_ANDROID
-    QFile sheet(QStringLiteral(":/style/android-emerald-dark.qss"));
-#else
-    QFile sheet(QStringLiteral(":/style/emerald-dark.qss"));
-#endif
+    QFile sheet(Handheld::Active() ? QStringLiteral(":/style/android-emerald-dark.qss")
+                                   : QStringLiteral(":/style/emerald-dark.qss"));
     if (sheet.open(QIODevice::ReadOnly))
         qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
 }

@@ -1,4 +1,5 @@
 #include "frame/UCalcFrame.h"
+#include "frame/UHandheld.h"
 
 #include "frame/UInfoMessage.h"
 #include "frame/UNumberBox.h"
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -187,6 +189,26 @@ QVBoxLayout* MakeDock(QWidget* host) {
     return dock;
 }
 
+namespace {
+
+// A full-screen window on a handheld has no frame to close it by: the strip's own back arrow
+// does, as on a phone.
+void AddBackButton(QFrame* bar) {
+    auto* back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("BackButton"));
+    back->setText(QStringLiteral("\u2190"));
+    back->setAccessibleName(QStringLiteral("Назад"));
+    back->setToolTip(QStringLiteral("Назад"));
+    back->setFocusPolicy(Qt::NoFocus);
+    back->setAutoRaise(true);
+    back->setMinimumSize(CalcFrame::TitleBarHeight, CalcFrame::TitleBarHeight);
+    SetPixelFont(back, CalcFrame::TitleFontPx + 8, true);
+    QObject::connect(back, &QToolButton::clicked, bar, [bar] { bar->window()->close(); });
+    bar->layout()->addWidget(back);
+}
+
+} // namespace
+
 QFrame* MakeTitleBar(QWidget* parent) {
     auto* bar = new QFrame(parent);
     bar->setObjectName(QStringLiteral("ToolBar1"));
@@ -197,6 +219,8 @@ QFrame* MakeTitleBar(QWidget* parent) {
     // Two lines of the title fit the strip with room to spare above and below them.
     row->setContentsMargins(0, CalcFrame::TitlePadding, 0, CalcFrame::TitlePadding);
     row->setSpacing(0);
+    if (Handheld::Active())
+        AddBackButton(bar);
     return bar;
 }
 

@@ -1,6 +1,9 @@
 #include "frame/UForm.h"
 
+#include "frame/UHandheld.h"
+
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -52,7 +55,12 @@ void TForm::Show() {
         if (isMinimized())
             setWindowState(windowState() & ~Qt::WindowMinimized);
     } else {
+        // On a handheld every window fills the screen, the main one underneath the others.
+        if (Handheld::Active())
+            setWindowState(windowState() | Qt::WindowFullScreen);
         show();
+        if (this != mainForm)
+            Handheld::WindowOpened(this);
     }
     raise();
     activateWindow();
@@ -73,7 +81,10 @@ void TForm::showEvent(QShowEvent* event) {
     // restored; only a change from hidden to visible counts as showing the form.
     if (event->spontaneous())
         return;
-    if (!placed_) {
+    if (windowState() & Qt::WindowFullScreen) {
+        // The screen places a full-screen window.
+        placed_ = true;
+    } else if (!placed_) {
         placed_ = true;
         // A window opens on the screen where the user works with the main window.
         if (mainForm && mainForm != this && mainForm->isVisible())
@@ -127,6 +138,12 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (fitting_ && watched == windowHandle() && event->type() == QEvent::Expose)
         CorrectForFrame();
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        Handheld::WindowClosed(this);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #include "frame/UProgramStyle.h"
 
+#include "frame/UHandheld.h"
 #include "frame/UVectorArt.h"
 
 TProgramStyle::TProgramStyle(QStyle* base)
@@ -15,4 +16,13 @@ QIcon TProgramStyle::standardIcon(StandardPixmap which, const QStyleOption* opti
     if (icon != icons_.cend())
         return *icon;
     return QProxyStyle::standardIcon(which, option, widget);
+}
+
+int TProgramStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                             QStyleHintReturn* returnData) const {
+    // On a handheld the first tap into a field brings up the keyboard; by default only a
+    // second tap, into the field that already has the focus, would.
+    if (hint == SH_RequestSoftwareInputPanel && Handheld::Active())
+        return RSIP_OnMouseClick;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
 }

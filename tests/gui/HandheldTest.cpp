@@ -1,0 +1,99 @@
+// The handheld form, as a phone or a phone's browser shows the program: the touch style, every
+// window filling the screen over the main one, the back arrow of the title strip closing a
+// window with its fields kept, and a first tap into a field asking for the keyboard.
+
+#include "CalcWindowTestSupport.h"
+
+#include "app/Startup.h"
+#include "app/URakiaMain.h"
+#include "frame/UHandheld.h"
+#include "frame/UNumberBox.h"
+#include "windows/UVelbomat.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QScreen>
+#include <QToolButton>
+
+class HandheldTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void touchStyleApplies();
+    void mainWindowFillsTheScreen();
+    void windowOpensOverTheMainWindowAndBackClosesIt();
+    void firstTapAsksForTheDecimalKeypad();
+
+private:
+    static void ChooseFromMenu(int row);
+};
+
+void HandheldTest::ChooseFromMenu(int row) {
+    QListWidget* menu = FrmRakiaMain->LBMainMenu;
+    QTest::mouseClick(
+        FrmRakiaMain->windowHandle(), Qt::LeftButton, {},
+        FrmRakiaMain->sbMenu->mapTo(FrmRakiaMain, FrmRakiaMain->sbMenu->rect().center()));
+    QVERIFY(menu->isVisible());
+    QTest::mouseClick(menu->viewport(), Qt::LeftButton, {},
+                      menu->visualItemRect(menu->item(row)).center());
+}
+
+void HandheldTest::initTestCase() {
+    Handheld::SetActive(true);
+    GuiTest::UseTestLocale();
+    ApplyStyle();
+    OpenMainForm();
+    QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
+}
+
+void HandheldTest::touchStyleApplies() {
+    QFile touch(QStringLiteral(":/style/android-emerald-dark.qss"));
+    QVERIFY(touch.open(QIODevice::ReadOnly));
+    QCOMPARE(qApp->styleSheet(), QString::fromUtf8(touch.readAll()));
+}
+
+void HandheldTest::mainWindowFillsTheScreen() {
+    QVERIFY(FrmRakiaMain->windowState() & Qt::WindowFullScreen);
+    QCOMPARE(FrmRakiaMain->geometry(), FrmRakiaMain->screen()->geometry());
+}
+
+void HandheldTest::windowOpensOverTheMainWindowAndBackClosesIt() {
+    ChooseFromMenu(0);
+    QVERIFY(FrmVelbomat);
+    QVERIFY(QTest::qWaitForWindowActive(FrmVelbomat));
+    QCOMPARE(FrmVelbomat->geometry(), FrmRakiaMain->geometry());
+    QVERIFY(FrmRakiaMain->isVisible());
+
+    CalcWindowTest::TypeAll({{FrmVelbomat->IZAlkGrad, QStringLiteral("60")},
+                             {FrmVelbomat->IzKol, QStringLiteral("10")},
+                             {FrmVelbomat->JelAlkGrad, QStringLiteral("40")}});
+    QVERIFY(CalcWindowTest::ClickCalculate(FrmVelbomat).isEmpty());
+    QCOMPARE(FrmVelbomat->KolVod->text(), GuiTest::Localised(QStringLiteral("5.00")));
+
+    auto* back = FrmVelbomat->ToolBar1->findChild<QToolButton*>(QStringLiteral("BackButton"));
+    QVERIFY(back);
+    QVERIFY(back->isVisible());
+    QCOMPARE(back->accessibleName(), QStringLiteral("Назад"));
+    QTest::mouseClick(back, Qt::LeftButton);
+    QVERIFY(!FrmVelbomat->isVisible());
+    QVERIFY(FrmRakiaMain->isVisible());
+
+    // Opened again, it shows what the user left in it.
+    FrmRakiaMain->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
+    ChooseFromMenu(0);
+    QVERIFY(QTest::qWaitForWindowActive(FrmVelbomat));
+    QCOMPARE(FrmVelbomat->IZAlkGrad->Value(), 60.0);
+    QCOMPARE(FrmVelbomat->KolVod->text(), GuiTest::Localised(QStringLiteral("5.00")));
+}
+
+void HandheldTest::firstTapAsksForTheDecimalKeypad() {
+    TNumberBox* field = FrmVelbomat->IzKol;
+    QVERIFY(field->inputMethodHints() & Qt::ImhFormattedNumbersOnly);
+    QCOMPARE(field->style()->styleHint(QStyle::SH_RequestSoftwareInputPanel, nullptr, field),
+             int(QStyle::RSIP_OnMouseClick));
+}
+
+QTEST_MAIN(HandheldTest)
+#include "HandheldTest.moc"
