@@ -28,14 +28,16 @@ void SetProgramIdentity() {
 
 // The style sheet names DejaVu Sans and DejaVu Sans Condensed; their widths are what the windows
 // are laid out for. A desktop that lacks them (Windows has neither) gets the copies that travel
-// with the program, in the folder "fonts" beside it.
+// with the program, in the folder "fonts" beside it; in a browser they are built in.
 static void LoadBundledFonts() {
-    const QDir folder(QApplication::applicationDirPath() + QStringLiteral("/fonts"));
-    if (!folder.exists() || (QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")) &&
-                             QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans Condensed"))))
+    if (QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")) &&
+        QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans Condensed")))
         return;
-    for (const QString& file : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files))
-        QFontDatabase::addApplicationFont(folder.filePath(file));
+    const QDir folders[] = {QDir(QApplication::applicationDirPath() + QStringLiteral("/fonts")),
+                            QDir(QStringLiteral(":/velbomat-fonts"))};
+    for (const QDir& folder : folders)
+        for (const QString& file : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+            QFontDatabase::addApplicationFont(folder.filePath(file));
 }
 
 bool LoadQtTranslation() {

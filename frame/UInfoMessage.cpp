@@ -5,11 +5,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
-void ShowInfoMessage(const QString& text) {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Информация"), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+namespace {
+
+void SetUp(QMessageBox& box, const QString& text) {
     box.setObjectName(QStringLiteral("InfoMessage"));
     // A screen reader reads the message as it is to be spoken: a Latin letter in a Bulgarian
     // word and the unit "°C" would be spelt out.
@@ -22,9 +23,33 @@ void ShowInfoMessage(const QString& text) {
     ok->setIcon(QIcon());
     box.setDefaultButton(QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-    // The keyboard goes back to the window, and so to the field to be corrected, even where no
-    // window manager hands it back.
-    if (QWidget* owner = box.parentWidget())
+}
+
+// The keyboard goes back to the window, and so to the field to be corrected, even where no
+// window manager hands it back.
+void GiveBackTheKeyboard(QWidget* owner) {
+    if (owner)
         owner->activateWindow();
+}
+
+} // namespace
+
+void ShowInfoMessage(const QString& text) {
+#ifdef __EMSCRIPTEN__
+    // A browser page cannot wait inside a handler: the box opens modal and the handler goes on,
+    // which changes nothing, as no handler does anything after its message.
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Информация"), text,
+                                QMessageBox::Ok, QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    SetUp(*box, text);
+    const QPointer<QWidget> owner = box->parentWidget();
+    QObject::connect(box, &QMessageBox::finished, box, [owner] { GiveBackTheKeyboard(owner); });
+    box->open();
+#else
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Информация"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    SetUp(box, text);
+    box.exec();
+    GiveBackTheKeyboard(box.parentWidget());
+#endif
 }

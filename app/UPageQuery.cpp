@@ -1,0 +1,70 @@
+// What the page may ask of the program in a browser, where the windows are pixels of a canvas:
+// where a widget is and what it shows. The browser tests find what to tap by it, as a person
+// finds it by eye. It reads and changes nothing else.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <emscripten/bind.h>
+
+#include <string>
+
+namespace {
+
+QWidget* FindWidget(const QString& windowName, const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() != windowName)
+            continue;
+        if (name.isEmpty())
+            return window;
+        if (auto* widget = window->findChild<QWidget*>(name))
+            return widget;
+    }
+    return nullptr;
+}
+
+// "window/widget" or "window/list:row" (an entry of a list); the rectangle in the page's CSS
+// pixels, whether it is shown, and its text.
+std::string WidgetRect(const std::string& path) {
+    const QString text = QString::fromStdString(path);
+    const QString windowName = text.section(QLatin1Char('/'), 0, 0);
+    QString name = text.section(QLatin1Char('/'), 1);
+    int row = -1;
+    if (name.contains(QLatin1Char(':'))) {
+        row = name.section(QLatin1Char(':'), 1).toInt();
+        name = name.section(QLatin1Char(':'), 0, 0);
+    }
+    QWidget* widget = FindWidget(windowName, name);
+    if (!widget)
+        return "null";
+    QRect rect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    QJsonObject found;
+    if (auto* list = qobject_cast<QAbstractItemView*>(widget); list && row >= 0) {
+        const QModelIndex index = list->model()->index(row, 0);
+        const QRect item = list->visualRect(index);
+        rect = QRect(list->viewport()->mapToGlobal(item.topLeft()), item.size());
+        found[QStringLiteral("text")] = index.data().toString();
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        found[QStringLiteral("text")] = edit->text();
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        found[QStringLiteral("text")] = label->text();
+    }
+    found[QStringLiteral("x")] = rect.x();
+    found[QStringLiteral("y")] = rect.y();
+    found[QStringLiteral("width")] = rect.width();
+    found[QStringLiteral("height")] = rect.height();
+    found[QStringLiteral("visible")] = widget->isVisible();
+    found[QStringLiteral("active")] = widget->window()->isActiveWindow();
+    found[QStringLiteral("focused")] = widget->hasFocus();
+    return QJsonDocument(found).toJson(QJsonDocument::Compact).toStdString();
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(velbomat_page_query) {
+    emscripten::function("velbomatWidget", &WidgetRect);
+}

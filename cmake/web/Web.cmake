@@ -1,0 +1,40 @@
+# The browser build of the program: its fonts, and the folder that a web server serves.
+get_filename_component(VELBOMAT_ROOT ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
+
+# The faces of DejaVu that the style names beyond the one Qt's browser platform carries (DejaVu
+# Sans), cut down to the letters the program can show: Latin, Cyrillic, the punctuation, signs
+# and arrows of its texts. A whole face is ten times the size.
+function(velbomat_web_fonts target)
+    find_program(VELBOMAT_PYFTSUBSET pyftsubset REQUIRED)
+    set(dejavu /usr/share/fonts/truetype/dejavu)
+    set(letters "U+0020-007E,U+00A0-017F,U+0400-045F,U+2010-2027,U+2030-203A,U+2070-209F,U+20AC,U+2116,U+2122,U+2190-2195,U+2212,U+2260-2265,U+25B2-25BC")
+    set(fonts)
+    foreach(face DejaVuSans-Bold DejaVuSansCondensed DejaVuSansCondensed-Bold)
+        set(font ${CMAKE_CURRENT_BINARY_DIR}/webfonts/${face}.ttf)
+        add_custom_command(OUTPUT ${font}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/webfonts
+            COMMAND ${VELBOMAT_PYFTSUBSET} ${dejavu}/${face}.ttf --unicodes=${letters}
+                    --layout-features=* --output-file=${font}
+            DEPENDS ${dejavu}/${face}.ttf
+            COMMENT "Cutting ${face} down to the program's letters")
+        list(APPEND fonts ${font})
+    endforeach()
+    qt_add_resources(${target} webfonts
+        PREFIX /velbomat-fonts
+        BASE ${CMAKE_CURRENT_BINARY_DIR}/webfonts
+        FILES ${fonts})
+endfunction()
+
+# build/web/site (or the folder given): the page, Qt's loader, the module, the manifest with
+# the icons, and the service worker.
+function(velbomat_web_site target site)
+    add_custom_target(${target}_site ALL
+        COMMAND python3 ${VELBOMAT_ROOT}/cmake/web/make-site.py
+                $<TARGET_FILE_DIR:${target}> ${VELBOMAT_ROOT}/resources ${site}
+        DEPENDS ${target} ${VELBOMAT_ROOT}/cmake/web/make-site.py
+                ${VELBOMAT_ROOT}/resources/web/index.html
+                ${VELBOMAT_ROOT}/resources/web/manifest.webmanifest
+                ${VELBOMAT_ROOT}/resources/web/sw.js.in
+                ${VELBOMAT_ROOT}/resources/velbomat.svg
+        COMMENT "Writing the web site into ${site}")
+endfunction()
