@@ -1,5 +1,7 @@
 #include "app/UVisibilityWatch.h"
 
+#include "app/UPageVisibility.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QRegion>
@@ -20,6 +22,8 @@ TVisibilityWatch::TVisibilityWatch(QWidget* widget)
         }
         Update();
     });
+    connect(TPageVisibility::Instance(), &TPageVisibility::HiddenChanged, this,
+            &TVisibilityWatch::Update);
     WatchHandle();
     Update();
 }
@@ -113,7 +117,8 @@ bool TVisibilityWatch::Covered() const {
 }
 
 void TVisibilityWatch::Update() {
-    const bool seen = widget_->isVisible() && !window_->isMinimized() && handle_ &&
+    const bool seen = !TPageVisibility::Instance()->Hidden() && widget_->isVisible() &&
+                      !window_->isMinimized() && handle_ &&
                       handle_->isExposed() && !Covered();
     if (seen == seen_)
         return;

@@ -7,9 +7,9 @@
 class QWidget;
 class QWindow;
 
-// Tells whether any part of a widget can be seen: it is shown, its window is not minimised
-// and is exposed by the window system, and the program's own windows that lie above it do not
-// wholly cover the widget.
+// Tells whether any part of a widget can be seen: the page is shown where the program runs in a
+// browser, the widget is shown, its window is not minimised and is exposed by the window
+// system, and the program's own windows that lie above it do not wholly cover the widget.
 //
 // Other programs' windows are the window system's business: where it reports the window as
 // not exposed, that counts. The program's own windows it knows itself: the order in which they

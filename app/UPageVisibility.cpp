@@ -1,0 +1,33 @@
+#include "app/UPageVisibility.h"
+
+#include <QCoreApplication>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
+TPageVisibility* TPageVisibility::Instance() {
+    static auto* instance = new TPageVisibility();
+    return instance;
+}
+
+TPageVisibility::TPageVisibility()
+    : QObject(QCoreApplication::instance()) {
+#ifdef __EMSCRIPTEN__
+    EmscriptenVisibilityChangeEvent status;
+    if (emscripten_get_visibility_status(&status) == EMSCRIPTEN_RESULT_SUCCESS)
+        hidden_ = status.hidden;
+    emscripten_set_visibilitychange_callback(
+        this, false, [](int, const EmscriptenVisibilityChangeEvent* event, void* page) {
+            static_cast<TPageVisibility*>(page)->Set(event->hidden);
+            return EM_FALSE;
+        });
+#endif
+}
+
+void TPageVisibility::Set(bool hidden) {
+    if (hidden == hidden_)
+        return;
+    hidden_ = hidden;
+    emit HiddenChanged(hidden);
+}
