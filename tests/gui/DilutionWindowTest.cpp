@@ -170,10 +170,11 @@ private slots:
                                                 << "2147483648"
                                                 << "1"
                                                 << "2147483648.00";
-        QTest::newRow("water beyond a float")
-            << "100"
-            << "2147483648" << QStringLiteral("0.") + QString(29, QLatin1Char('0')) + "1"
-            << "2147483648.00";
+        // A smaller target shows as 0,00 and is refused (above).
+        QTest::newRow("water from the smallest target shown") << "100"
+                                                              << "2147483648"
+                                                              << "0.01"
+                                                              << "2147483648.00";
     }
 
     void computesTheWater() {
