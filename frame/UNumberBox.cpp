@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -11,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QStyleHints>
 #include <QValidator>
 #include <QWheelEvent>
 
@@ -46,7 +46,7 @@ TNumberBox::TNumberBox(QWidget* parent)
 
 void TNumberBox::SetValue(double value) {
     const double old = value_;
-    value_ = NumberText::Clamp(value, value_, min_, max_);
+    value_ = NumberText::Held(value, value_, min_, max_);
     ShowValue();
     if (value_ != old || std::signbit(value_) != std::signbit(old))
         emit ValueChanged(value_);
@@ -111,6 +111,7 @@ void TNumberBox::PasteFrom(QClipboard::Mode mode) {
 }
 
 void TNumberBox::keyPressEvent(QKeyEvent* event) {
+    sinceActivation_.invalidate();
     if (event->matches(QKeySequence::Paste)) {
         // Ctrl+Shift+Insert pastes the selection where the window system has one, as in
         // QLineEdit.
@@ -155,15 +156,36 @@ void TNumberBox::focusInEvent(QFocusEvent* event) {
     // placed the caret, and not when it drags a selection of its own. Once the field has the
     // focus, a click places the caret. The field's own context menu closing gives the user
     // back the selection they had.
+    sinceActivation_.invalidate();
     if (event->reason() == Qt::PopupFocusReason)
         return;
-    const bool clicked = event->reason() == Qt::MouseFocusReason ||
-                         (QGuiApplication::mouseButtons() != Qt::NoButton &&
-                          rect().contains(mapFromGlobal(QCursor::pos())));
-    if (clicked)
+    // A click in the active window gives the focus before the press reaches the field. A click
+    // that activates the window may reach the field before the activation gives it the focus
+    // (the press has then already asked for the release to select), or after it.
+    if (event->reason() == Qt::MouseFocusReason) {
         selectOnRelease_ = true;
-    else
-        selectAll();
+        return;
+    }
+    if (selectOnRelease_)
+        return;
+    selectAll();
+    if (event->reason() == Qt::ActiveWindowFocusReason)
+        sinceActivation_.start();
+}
+
+void TNumberBox::mousePressEvent(QMouseEvent* event) {
+    // A press that finds the field without the focus will bring it, once its window is active;
+    // a press right after the window's activation gave the field the focus is the click that
+    // activated it (a window manager activates a window on the press and hands the press on
+    // afterwards). Either brings the focus rather than placing the caret in a field being
+    // worked in.
+    const bool activating =
+        sinceActivation_.isValid() &&
+        sinceActivation_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    sinceActivation_.invalidate();
+    if (event->button() == Qt::LeftButton && (!hasFocus() || activating))
+        selectOnRelease_ = true;
+    QLineEdit::mousePressEvent(event);
 }
 
 void TNumberBox::mouseReleaseEvent(QMouseEvent* event) {
@@ -238,6 +260,7 @@ void TNumberBox::dropEvent(QDropEvent* event) {
 void TNumberBox::focusOutEvent(QFocusEvent* event) {
     wheelDelta_ = 0;
     selectOnRelease_ = false;
+    sinceActivation_.invalidate();
     // The field's own context menu is part of editing it: what is typed stays text meanwhile.
     if (event->reason() != Qt::PopupFocusReason)
         Commit();

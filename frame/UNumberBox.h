@@ -3,17 +3,20 @@
 #include "frame/UNumberText.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLineEdit>
 
-// The numeric field: holds a full-precision double within [Min, Max] and shows it with two
-// decimals. Typed text becomes a value only when committed, by Enter or by leaving the field.
+// The numeric field: holds a double within [Min, Max] and shows it with two decimals, and holds
+// exactly the number it shows (see NumberText::Held). Typed text becomes a value only when
+// committed, by Enter or by leaving the field.
 class TNumberBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit TNumberBox(QWidget* parent = nullptr);
 
     double Value() const { return value_; }
-    // Clamps into [Min, Max] and rewrites the text; NaN leaves the value as it was.
+    // Rounds to the two decimals shown, clamps into [Min, Max] and rewrites the text; NaN leaves
+    // the value as it was.
     void SetValue(double value);
 
     double Min() const { return min_; }
@@ -33,6 +36,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -59,5 +63,8 @@ private:
     int wheelDelta_ = 0;
     // A click brought the focus here: its release selects the whole value.
     bool selectOnRelease_ = false;
+    // Runs from the moment the activation of the window brought the focus here until the next
+    // press: a press soon after is the click that activated the window.
+    QElapsedTimer sinceActivation_;
     bool takingFocus_ = false;
 };

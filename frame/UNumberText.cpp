@@ -1,10 +1,93 @@
 #include "frame/UNumberText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <string>
+#include <version>
+
+// Where the standard library converts floating point itself (libstdc++), it does so regardless
+// of the C library's locale, which Qt sets from the environment: on a Bulgarian desktop printf
+// and strtod would write and read a comma. Where it does not (the libc++ of emscripten), printf
+// and strtod do, told the C library's decimal point.
+#if defined(__cpp_lib_to_chars) && !defined(VELBOMAT_NO_FLOAT_CHARCONV)
+#define VELBOMAT_FLOAT_CHARCONV 1
+#include <charconv>
+#else
+#define VELBOMAT_FLOAT_CHARCONV 0
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#endif
 
 namespace NumberText {
+
+namespace {
+
+// The finite value in fixed point with two decimals and '.' as the decimal point, rounded to
+// nearest with ties to even on the exact binary value (0.125 gives "0.12", where QLocale and
+// QString::number would round away from zero). "-0.00" stays as it is.
+std::string FixedTwo(double value) {
+    // The widest double needs 312 characters.
+    char buffer[512];
+#if VELBOMAT_FLOAT_CHARCONV
+    char* end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
+    return std::string(buffer, end);
+#else
+    const int size = std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    // The C library writes its own decimal point, which may be a comma or more than one byte:
+    // everything but the sign and the digits is the point.
+    std::string text;
+    for (int i = 0; i < size; ++i) {
+        const char c = buffer[i];
+        if ((c >= '0' && c <= '9') || (c == '-' && i == 0))
+            text += c;
+    }
+    text.insert(text.size() - 2, 1, '.');
+    return text;
+#endif
+}
+
+// Reads ASCII digits with at most one '.' between first and last, and at least one digit: the
+// correctly rounded double, or infinity when the number is beyond the double range (the caller
+// clamps it). A number below the smallest step reads as zero, as strtod reads it.
+double ReadUnsigned(const char* first, const char* last) {
+#if VELBOMAT_FLOAT_CHARCONV
+    double value = 0;
+    if (std::from_chars(first, last, value, std::chars_format::fixed).ec ==
+        std::errc::result_out_of_range) {
+        // Without an exponent, a number is beyond the double range exactly when its whole part is
+        // not zero; otherwise it is below the smallest step.
+        const char* wholeEnd = std::find(first, last, '.');
+        const bool huge =
+            std::find_if(first, wholeEnd, [](char c) { return c != '0'; }) != wholeEnd;
+        value = huge ? HUGE_VAL : 0.0;
+    }
+    return value;
+#else
+    const char* point = std::localeconv()->decimal_point;
+    std::string text;
+    for (const char* c = first; c != last; ++c) {
+        if (*c == '.')
+            text += point;
+        else
+            text += *c;
+    }
+    return std::strtod(text.c_str(), nullptr);
+#endif
+}
+
+double ReadSigned(const std::string& text) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const bool negative = first != last && *first == '-';
+    if (first != last && (*first == '-' || *first == '+'))
+        ++first;
+    const double value = ReadUnsigned(first, last);
+    return negative ? -value : value;
+}
+
+} // namespace
 
 double Clamp(double value, double oldValue, double min, double max) {
     if (std::isnan(value))
@@ -12,17 +95,24 @@ double Clamp(double value, double oldValue, double min, double max) {
     return std::min(std::max(value, min), max);
 }
 
+double RoundToShown(double value) {
+    // From 2^52 on every double is a whole number, shown exactly.
+    if (!std::isfinite(value) || std::fabs(value) >= 0x1p52)
+        return value;
+    const double shown = ReadSigned(FixedTwo(value));
+    // "-0.00" is shown as "0.00", and a field holding 0 holds the 0 that has no sign.
+    return shown == 0 ? 0.0 : shown;
+}
+
+double Held(double value, double oldValue, double min, double max) {
+    return Clamp(RoundToShown(value), oldValue, min, max);
+}
+
 QString Format(double value, const QLocale& locale) {
     if (!std::isfinite(value))
         return QString();
-    // to_chars converts the exact binary value, so an exact tie such as 0.125 goes to the even
-    // neighbour (QLocale and QString::number would round it away from zero). Unlike printf it
-    // ignores the C library's locale, which Qt sets from the environment: on a Bulgarian
-    // desktop printf would already write a comma here. The widest double needs 312 characters.
-    char buffer[512];
-    const char* end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
-    QString text = QString::fromLatin1(buffer, end - buffer);
+    const std::string fixed = FixedTwo(value);
+    QString text = QString::fromLatin1(fixed.data(), qsizetype(fixed.size()));
     if (text == QLatin1String("-0.00"))
         text.remove(0, 1);
     text.replace(QLatin1Char('.'), locale.decimalPoint());
@@ -90,8 +180,7 @@ QStringView WithoutUnit(QStringView text) {
 }
 
 // Reads [+-]digits[.digits] (at least one digit), the whole text and nothing else, with '.'
-// as the decimal point. The value is the correctly rounded double, or infinity when the
-// number is beyond the double range (the caller clamps it).
+// as the decimal point (see ReadUnsigned).
 bool ReadDecimal(const QString& text, double& value) {
     qsizetype i = 0;
     if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
@@ -109,25 +198,7 @@ bool ReadDecimal(const QString& text, double& value) {
     }
     if (digits == 0)
         return false;
-    // from_chars rather than strtod: strtod takes the C library's decimal point, a comma under
-    // the bg_BG and de_DE locales that Qt sets from the environment, and would stop at the '.'.
-    const QByteArray latin = text.toLatin1();
-    const char* first = latin.constData();
-    const char* last = first + latin.size();
-    const bool negative = *first == '-';
-    if (negative || *first == '+')
-        ++first;
-    if (std::from_chars(first, last, value, std::chars_format::fixed).ec ==
-        std::errc::result_out_of_range) {
-        // Without an exponent, a number is beyond the double range exactly when its whole part is
-        // not zero; otherwise it is below the smallest step and reads as zero, as strtod does.
-        const char* wholeEnd = std::find(first, last, '.');
-        const bool huge =
-            std::find_if(first, wholeEnd, [](char c) { return c != '0'; }) != wholeEnd;
-        value = huge ? HUGE_VAL : 0.0;
-    }
-    if (negative)
-        value = -value;
+    value = ReadSigned(text.toStdString());
     return true;
 }
 
@@ -205,15 +276,13 @@ std::optional<QString> Pasted(const QString& text, const QLocale& locale) {
 }
 
 double Commit(const QString& text, const QLocale& locale, double oldValue, double min, double max) {
-    if (text == Format(oldValue, locale))
-        return oldValue;
     if (text.trimmed().isEmpty())
-        return Clamp(min, oldValue, min, max);
+        return Held(min, oldValue, min, max);
     const std::optional<QString> number = ReadNumber(text, locale);
     double value = 0;
     if (!number || !ReadDecimal(*number, value))
         return oldValue;
-    return Clamp(value, oldValue, min, max);
+    return Held(value, oldValue, min, max);
 }
 
 } // namespace NumberText

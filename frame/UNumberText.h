@@ -17,6 +17,17 @@ namespace NumberText {
 // min(max(value, min), max); NaN keeps the old value.
 double Clamp(double value, double oldValue, double min, double max);
 
+// The number that Format shows for the value: the double nearest to its two-decimal text, so
+// that Format(RoundToShown(v)) == Format(v) and RoundToShown is its own fixed point. Never -0;
+// infinities and NaN come back as they are.
+double RoundToShown(double value);
+
+// What a field with the range [min, max] holds when given the value: the value as it is shown,
+// then clamped (NaN keeps the old value). A field never holds a digit that it does not show, so
+// a calculation never uses a number other than the one on the screen. The ranges of the program
+// are whole numbers, which are shown exactly, so clamping keeps the value as it is shown.
+double Held(double value, double oldValue, double min, double max);
+
 // Fixed point with exactly two decimals, ties to even on the exact binary value, the locale's
 // decimal separator, an ASCII minus sign, no group separators and never "-0.00".
 QString Format(double value, const QLocale& locale);
@@ -41,9 +52,10 @@ std::optional<QString> ReadNumber(const QString& text, const QLocale& locale);
 // locale's decimal separator; nothing when the text does not read as one number.
 std::optional<QString> Pasted(const QString& text, const QLocale& locale);
 
-// The value a field holding oldValue in [min, max] takes when text is committed: text that
-// still shows the old value keeps it at full precision; blank text gives min; otherwise the
-// number the text reads as, clamped. Text that reads as no number keeps the old value.
+// The value a field holding oldValue in [min, max] takes when text is committed: blank text
+// gives min; otherwise the number the text reads as, rounded to the two decimals that the field
+// shows and then clamped (see Held): "39,996" gives 40 and "0,001" gives 0. Text that reads as no
+// number keeps the old value.
 double Commit(const QString& text, const QLocale& locale, double oldValue, double min, double max);
 
 } // namespace NumberText

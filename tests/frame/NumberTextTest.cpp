@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 // On a desktop Qt sets the C library's locale from the environment (LC_ALL=bg_BG.UTF-8 gives a
 // comma as its decimal point). What the field reads and shows must depend on the field's
@@ -83,7 +88,7 @@ TEST_P(UnderCLocale, CommitReadsTheFieldLocale) {
         {"-0,75", German, 7, -1, 1, -0.75},      {"+,5", Bulgarian, 7, 0, 100, 0.5},
         {"3.", English, 7, 0, 100, 3},           {"1.2.3", English, 7, 0, 100, 7},
         {huge.c_str(), English, 7, 0, 100, 100}, {hugeNegative.c_str(), English, 7, -5, 100, -5},
-        {tiny.c_str(), English, 7, -1, 1, 0},    {subnormal.c_str(), English, 7, -1, 1, 1e-310},
+        {tiny.c_str(), English, 7, -1, 1, 0},    {subnormal.c_str(), English, 7, -1, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text).substr(0, 20) + " in " + c.locale.name().toStdString());
@@ -125,6 +130,141 @@ TEST_P(UnderCLocale, ShownTextReadsBackToTheShownNumber) {
             EXPECT_TRUE(NumberText::IsFieldText(shown, named.locale));
             EXPECT_EQ(NumberText::Pasted(shown, named.locale), shown);
         }
+}
+
+// The number that the text shows, read by Qt rather than by the rules under test.
+double ReadShown(const QString& shown, const QLocale& locale) {
+    bool ok = false;
+    const double value =
+        QString(shown).replace(locale.decimalPoint(), QStringLiteral(".")).toDouble(&ok);
+    return ok ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
+// A field holds the number it shows, and nothing it does not: whatever was typed, pasted or
+// dropped is rounded to the two decimals shown, ties to even on the exact binary value, before
+// it is clamped and checked. Each case commits to the same value in every locale, with either
+// separator.
+TEST_P(UnderCLocale, CommitHoldsTheNumberItShows) {
+    struct Case {
+        const char* text;
+        double min, max, value;
+    };
+    const std::string huge = "1" + std::string(400, '0') + ",004";
+    const std::string subnormal = "0," + std::string(309, '0') + "1";
+    const Case cases[] = {
+        {"39,996", 0, 100, 40},
+        {"0,001", 0, 100, 0}, // shows 0,00: the check for a positive value must refuse it
+        {"0,004", 0, 2147483648.0, 0},
+        {"0,005", 0, 100, 0.01}, // just above the tie in binary
+        {"99,999", 0, 100, 100},
+        {"99,994", 0, 100, 99.99},
+        {"40,002", 0, 100, 40},
+        {"40,005", 0, 100, 40.01}, // just above the tie in binary
+        {"40,0051", 0, 100, 40.01},
+        {"0,125", 0, 100, 0.12}, // an exact tie goes to the even neighbour
+        {"0,375", 0, 100, 0.38},
+        {"2,675", 0, 100, 2.67}, // below the tie in binary
+        {"1,23456", 0, 100, 1.23},
+        {"100,004", 0, 100, 100}, // rounded, then clamped
+        {"100,006", 0, 100, 100},
+        {"-0,004", 0, 100, 0}, // never -0
+        {"-0,004", -10, 10, 0},
+        {"-0,005", -10, 10, -0.01},
+        {"-2,675", -10, 10, -2.67},
+        {"9,995", 10, 44, 10},
+        {"43,996", 10, 44, 44},
+        {"2147483647,996", 0, 2147483648.0, 2147483648.0},
+        {"2147483648,004", 0, 2147483904.0, 2147483648.0},
+        {"-2147483903,999", -2147483904.0, 0, -2147483904.0},
+        {"4503599627370495,5", 0, 1e300, 4503599627370495.5},
+        {"9007199254740993,7", 0, 1e300, 9007199254740994.0},
+        {subnormal.c_str(), -1, 1, 0},
+        {huge.c_str(), 0, 100, 100},
+    };
+    for (const NamedLocale& named : FieldLocales)
+        for (const Case& c : cases)
+            for (const char* point : {",", "."}) {
+                const QString text =
+                    QString::fromLatin1(c.text).replace(QLatin1Char(','), QLatin1String(point));
+                SCOPED_TRACE(text.left(30).toStdString() + " in " + named.name);
+                const double value = NumberText::Commit(text, named.locale, 7, c.min, c.max);
+                EXPECT_EQ(value, c.value);
+                EXPECT_FALSE(std::signbit(value) && value == 0);
+                const QString shown = NumberText::Format(value, named.locale);
+                EXPECT_EQ(ReadShown(shown, named.locale), value) << shown.toStdString();
+                EXPECT_EQ(NumberText::Commit(shown, named.locale, 7, c.min, c.max), value);
+            }
+}
+
+// Every double is held as the number that its text shows: the double nearest to that decimal
+// text, which shows the same text again. Huge values are whole numbers and stay as they are.
+TEST_P(UnderCLocale, RoundToShownIsTheNumberShown) {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.125,
+                                  0.375,
+                                  2.675,
+                                  0.005,
+                                  0.015,
+                                  1.005,
+                                  -0.004,
+                                  -0.005,
+                                  1e-310,
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::max(),
+                                  -std::numeric_limits<double>::max(),
+                                  0x1p52 - 0.5,
+                                  0x1p52 - 0.25,
+                                  0x1p52,
+                                  0x1p53 + 2,
+                                  2147483647.995,
+                                  2147483648.0};
+    std::mt19937_64 random(20250125);
+    for (int i = 0; i < 3000; ++i) {
+        // Hundredths and the doubles around them and around the ties between them, and doubles
+        // of every size.
+        const auto hundredths =
+            std::uniform_int_distribution<std::int64_t>(-1'000'000'000, 1'000'000'000)(random);
+        const double tie = (double(hundredths) + 0.5) / 100;
+        values.push_back(double(hundredths) / 100);
+        values.push_back(std::nextafter(tie, 0.0));
+        values.push_back(std::nextafter(tie, tie * 2));
+        values.push_back(std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random),
+                                    std::uniform_int_distribution<int>(-30, 70)(random)));
+    }
+    const QLocale& locale = English;
+    for (double value : values) {
+        SCOPED_TRACE(std::to_string(value));
+        const double held = NumberText::RoundToShown(value);
+        const QString shown = NumberText::Format(value, locale);
+        EXPECT_EQ(held, ReadShown(shown, locale)) << shown.toStdString();
+        EXPECT_EQ(NumberText::Format(held, locale), shown);
+        EXPECT_EQ(NumberText::RoundToShown(held), held);
+        EXPECT_FALSE(std::signbit(held) && held == 0);
+        if (std::fabs(value) >= 0x1p52)
+            EXPECT_EQ(held, value);
+        else
+            EXPECT_LE(std::fabs(held - value), 0.005 + std::fabs(value) * 1e-15);
+    }
+    for (double value :
+         {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(NumberText::RoundToShown(value), value);
+    EXPECT_TRUE(std::isnan(NumberText::RoundToShown(std::numeric_limits<double>::quiet_NaN())));
+}
+
+// A value given to a field is held as it is shown, then clamped; NaN keeps the old value.
+TEST(Held, RoundsThenClamps) {
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(NumberText::Held(5.000000001, 7, 0, 100), 5);
+    EXPECT_EQ(NumberText::Held(4.99925, 7, 0, 100), 5);
+    EXPECT_EQ(NumberText::Held(100.004, 7, 0, 100), 100);
+    EXPECT_EQ(NumberText::Held(-0.004, 7, 0, 100), 0);
+    EXPECT_FALSE(std::signbit(NumberText::Held(-0.004, 7, -1, 100)));
+    EXPECT_EQ(NumberText::Held(inf, 7, 0, 100), 100);
+    EXPECT_EQ(NumberText::Held(-inf, 7, 0, 100), 0);
+    EXPECT_EQ(NumberText::Held(std::numeric_limits<double>::quiet_NaN(), 7, 0, 100), 7);
+    EXPECT_EQ(NumberText::Held(1e300, 7, -2147483904.0, 2147483904.0), 2147483904.0);
 }
 
 // "," and "." are the decimal point in every locale; only a blank between groups of three

@@ -1,6 +1,9 @@
 // libFuzzer target for the numeric field's text rules. Whatever text reaches a commit, typed,
-// pasted or filtered, the field ends up holding its old value or a finite value within its
-// range, and the text it then shows reads back to the value it shows. A paste is taken whole
+// pasted, dropped or filtered, the field ends up holding its old value or a finite value within
+// its range, and holds exactly the number it then shows: the double nearest to its text, which
+// is what the C library makes of the number the text reads as, rounded by printf to two
+// decimals and clamped. Digits after the two decimals shown, typed or landing there by a paste
+// or a drop, never stay hidden in the value. A paste is taken whole
 // or not at all: what it puts in the field is text the field may hold and commits to the
 // number the pasted text reads as. Built from the digits of the input, in every locale: ","
 // and "." both read as the decimal point, a shown value pasted with blanks, a unit, group
@@ -37,6 +40,37 @@ struct CLocale {
 // A plain array, never destroyed, so that the leak check at exit still sees the handles.
 CLocale cLocales[7];
 std::size_t cLocaleCount = 0;
+// The C library's "C" locale, in which it reads and writes numbers with a point.
+locale_t cNumbers = locale_t(0);
+
+// The number that plain text ("-12.5", "3.", ".5") is, read by the C library.
+double ReadC(const char* plain) {
+    const locale_t previous = uselocale(cNumbers);
+    const double value = std::strtod(plain, nullptr);
+    uselocale(previous);
+    return value;
+}
+
+double ReadC(const QString& plain) {
+    return ReadC(plain.toLatin1().constData());
+}
+
+// The value rounded to two decimals by printf, which rounds the exact binary value to nearest
+// with ties to even, and read back.
+double RoundC(double value) {
+    if (!std::isfinite(value))
+        return value;
+    char buffer[512];
+    const locale_t previous = uselocale(cNumbers);
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    uselocale(previous);
+    return ReadC(buffer);
+}
+
+// The number the field shows, read by the C library.
+double ShownC(const QString& shown, const QLocale& locale) {
+    return ReadC(QString(shown).replace(locale.decimalPoint(), QStringLiteral(".")));
+}
 
 // The field's locale: Qt's system locale, which C, POSIX, C.UTF-8 and no locale at all make
 // Qt's C locale, and LANG=bg_BG with LC_NUMERIC=en_US English.
@@ -64,10 +98,12 @@ std::uint64_t Remix(std::uint64_t h) {
     return h ^ (h >> 31);
 }
 
-// An old value somewhere inside the range, not only at its ends.
+// An old value somewhere inside the range, not only at its ends, and as a field holds it: a
+// number it shows.
 double OldValue(std::uint64_t h, const TFieldRange& range) {
     const double t = double(h >> 11) * 0x1p-53;
-    return std::fmin(std::fmax(range.Min + (range.Max - range.Min) * t, range.Min), range.Max);
+    return RoundC(
+        std::fmin(std::fmax(range.Min + (range.Max - range.Min) * t, range.Min), range.Max));
 }
 
 [[noreturn]] void Fail(const char* what, const QString& text, const QLocale& locale,
@@ -94,17 +130,66 @@ void Check(const QString& text, const QLocale& locale, const char* cLocale, doub
     const QString shown = NumberText::Format(value, locale);
     if (shown.isEmpty() || NumberText::Filter(shown, locale) != shown)
         Fail("the shown text could not be typed", shown, locale, cLocale, old, range, value);
+    // The value is the number shown, and the 0 it holds has no sign.
+    if (value != ShownC(shown, locale) || (value == 0 && std::signbit(value)))
+        Fail("the value is not the number shown", text, locale, cLocale, old, range, value);
+    // Blank text gives the minimum, text that is no number keeps the old value, and any other
+    // text gives what its number shows as, clamped.
+    double expected = old;
+    if (text.trimmed().isEmpty())
+        expected = range.Min;
+    else if (const std::optional<QString> number = NumberText::ReadNumber(text, locale))
+        expected = std::fmin(std::fmax(RoundC(ReadC(*number)), range.Min), range.Max);
+    if (value != expected)
+        Fail("commit is not the shown number that the text reads as", text, locale, cLocale, old,
+             range, value);
     const double same = NumberText::Commit(shown, locale, value, range.Min, range.Max);
     if (same != value)
         Fail("committing the shown text changed the value", shown, locale, cLocale, value, range,
              same);
-    // The same text committed by a field that held something else gives the shown number.
+    // The same text committed by a field that held something else gives the same number.
     const double other = value == range.Min ? range.Max : range.Min;
     const double read = NumberText::Commit(shown, locale, other, range.Min, range.Max);
-    if (!InRange(read, range) || NumberText::Format(read, locale) != shown ||
-        std::fabs(read - value) > 0.0051)
+    if (read != value || NumberText::Format(read, locale) != shown)
         Fail("the shown text reads back to another number", shown, locale, cLocale, other, range,
              read);
+}
+
+// Digits after the two decimals that the field shows: typed there, or a paste, a drop or a
+// middle-click of the text landing anywhere in the shown value of a field not being typed in.
+void CheckInsertion(const QString& text, const QLocale& locale, const char* cLocale,
+                    const TFieldRange& range, double old, std::uint64_t h) {
+    const QString shownOld = NumberText::Format(old, locale);
+    QString digits;
+    for (QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digits.size() < 20)
+            digits.append(c);
+    if (!digits.isEmpty())
+        Check(shownOld + digits, locale, cLocale, old, range);
+    if (const std::optional<QString> taken = NumberText::Pasted(text, locale)) {
+        QString after = shownOld;
+        after.insert(qsizetype(h % std::uint64_t(shownOld.size() + 1)), *taken);
+        if (NumberText::IsFieldText(after, locale))
+            Check(after, locale, cLocale, old, range);
+    }
+}
+
+// Any double, as a result written into a field: held as the number that it shows.
+void CheckRounding(const std::uint8_t* data, std::size_t size) {
+    if (size < sizeof(double))
+        return;
+    double value = 0;
+    std::memcpy(&value, data, sizeof value);
+    const double held = NumberText::RoundToShown(value);
+    if (std::isnan(value)) {
+        if (!std::isnan(held))
+            Fail("NaN was held as a number", QString(), QLocale::c(), "C", value, Ranges[0], held);
+        return;
+    }
+    if (held != RoundC(value) || (held == 0 && std::signbit(held)) ||
+        NumberText::Format(held, QLocale::c()) != NumberText::Format(value, QLocale::c()))
+        Fail("a value is not held as it is shown", NumberText::Format(value, QLocale::c()),
+             QLocale::c(), "C", value, Ranges[0], held);
 }
 
 [[noreturn]] void FailPaste(const char* what, const QString& text, const QLocale& locale,
@@ -213,6 +298,7 @@ void CheckText(const QString& text, std::uint64_t h) {
         Check(NumberText::Filter(text, locale), locale, c.name,
               (h >> 16) & 1 ? range.Max : range.Min, range);
         CheckPaste(text, locale, range, OldValue(Remix(h), range));
+        CheckInsertion(text, locale, c.name, range, OldValue(Remix(h + 1), range), Remix(h + 2));
         CheckSeparators(text, locale, Remix(h + static_cast<std::uint64_t>(l)));
     }
     uselocale(previous);
@@ -221,6 +307,7 @@ void CheckText(const QString& text, std::uint64_t h) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    cNumbers = newlocale(LC_ALL_MASK, "C", locale_t(0));
     // Each input runs under one of the C library locales a user may have, chosen by its hash.
     for (const char* name :
          {"C", "POSIX", "C.UTF-8", "bg_BG.UTF-8", "de_DE.UTF-8", "en_US.UTF-8", "tr_TR.UTF-8"}) {
@@ -235,6 +322,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::uint64_t h = Hash(data, size);
+    CheckRounding(data, size);
     CheckText(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)), h);
     // The same bytes as UTF-16, as the clipboard may hand them over: unpaired surrogates and all.
     QString utf16(qsizetype(size / 2), Qt::Uninitialized);

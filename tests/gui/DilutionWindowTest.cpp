@@ -2,8 +2,10 @@
 
 #include "CalcWindowTestSupport.h"
 
+#include "app/URakiaMain.h"
 #include "windows/UVelbomat.h"
 
+#include <QMimeData>
 #include <QtTest>
 
 using namespace CalcWindowTest;
@@ -86,6 +88,13 @@ private slots:
         QTest::newRow("target zero") << "60"
                                      << "10"
                                      << "0" << NoTarget << "JelAlkGrad";
+        // Numbers shown as 0,00 are 0, however many digits they had.
+        QTest::newRow("target shown as 0") << "60"
+                                           << "10"
+                                           << "0,001" << NoTarget << "JelAlkGrad";
+        QTest::newRow("volume shown as 0") << "60"
+                                           << "0.004"
+                                           << "40" << NoVolume << "IzKol";
         QTest::newRow("target vanishes as a float")
             << "60"
             << "10" << VanishingInFloat << NoTarget << "JelAlkGrad";
@@ -148,14 +157,24 @@ private slots:
                                                         << "10"
                                                         << "40"
                                                         << "15.00";
+        // The window computes with the number that the field shows, 40,00, not with 39,996.
+        QTest::newRow("hidden decimals of the target") << "60"
+                                                       << "1000"
+                                                       << "39,996"
+                                                       << "500.00";
+        QTest::newRow("hidden decimals of the strength") << "60.004"
+                                                         << "1000"
+                                                         << "40"
+                                                         << "500.00";
         QTest::newRow("water beyond the field") << "100"
                                                 << "2147483648"
                                                 << "1"
                                                 << "2147483648.00";
-        QTest::newRow("water beyond a float")
-            << "100"
-            << "2147483648" << QStringLiteral("0.") + QString(29, QLatin1Char('0')) + "1"
-            << "2147483648.00";
+        // A smaller target shows as 0,00 and is refused (above).
+        QTest::newRow("water from the smallest target shown") << "100"
+                                                              << "2147483648"
+                                                              << "0.01"
+                                                              << "2147483648.00";
     }
 
     void computesTheWater() {
@@ -166,6 +185,61 @@ private slots:
 
         Calculate(strength, volume, target);
         QCOMPARE(window->KolVod->text(), GuiTest::Localised(water));
+    }
+
+    // Enter 60, 10 and 40, click into the desired strength, click the main window, click back
+    // into the desired strength and type 38: the click that brings the focus back selects the
+    // 40,00, so that 38 replaces it instead of making it 40,0038. The window manager activates
+    // the window on the press, before the press reaches the field.
+    void clickBackFromTheMainWindowSelects() {
+        Calculate(QStringLiteral("60"), QStringLiteral("10"), QStringLiteral("40"));
+        QCOMPARE(window->KolVod->text(), GuiTest::Localised(QStringLiteral("5.00")));
+        TNumberBox* target = window->JelAlkGrad;
+        const QPoint inTarget =
+            target->mapTo(window, QPoint(target->width() - 4, target->height() / 2));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inTarget);
+        QCOMPARE(window->focusWidget(), target);
+
+        FrmRakiaMain->show();
+        Activate(FrmRakiaMain);
+        QTest::mouseClick(
+            FrmRakiaMain->windowHandle(), Qt::LeftButton, {},
+            FrmRakiaMain->Label5->mapTo(FrmRakiaMain, FrmRakiaMain->Label5->rect().center()));
+        Activate(window);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inTarget);
+        FrmRakiaMain->hide();
+        QCOMPARE(QApplication::focusWidget(), target);
+        QCOMPARE(target->selectedText(), target->text());
+        QTest::keyClicks(target, "38");
+        QCOMPARE(target->text(), QStringLiteral("38"));
+
+        const Boxes boxes = ClickCalculate(window);
+        QVERIFY(boxes.isEmpty());
+        QCOMPARE(target->Value(), 38.0);
+        QCOMPARE(window->KolVod->text(), GuiTest::Localised(QStringLiteral("5.79")));
+    }
+
+    // "2" dropped at the end of the desired strength, which the user is not working in, makes
+    // 40,002: committed at once, as the 40,00 that the field shows, and computed with it.
+    void computesWithWhatADropShows() {
+        Calculate(QStringLiteral("60"), QStringLiteral("1000"), QStringLiteral("40"));
+        QCOMPARE(window->KolVod->text(), GuiTest::Localised(QStringLiteral("500.00")));
+        TNumberBox* target = window->JelAlkGrad;
+        QVERIFY(!target->hasFocus());
+        QMimeData data;
+        data.setText(QStringLiteral("2"));
+        const QPointF end(target->width() - 4, target->height() / 2);
+        QDragEnterEvent enter(end.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QCOMPARE(target->text(), GuiTest::Localised(QStringLiteral("40.00")));
+        QCOMPARE(target->Value(), 40.0);
+
+        const Boxes boxes = ClickCalculate(window);
+        QVERIFY(boxes.isEmpty());
+        QCOMPARE(window->KolVod->text(), GuiTest::Localised(QStringLiteral("500.00")));
     }
 
     void keepsEveryFieldWhenClosedAndReopened() {

@@ -111,6 +111,11 @@ private slots:
             << "70" << VanishingInFloat << NoVolume2 << "LI2";
         QTest::newRow("both volumes vanish as floats")
             << "40" << VanishingInFloat << "70" << VanishingInFloat << NoVolume1 << "LI1";
+        // A volume shown as 0,00 is 0, whatever digits were typed after the two shown.
+        QTest::newRow("both volumes shown as 0") << "40"
+                                                 << "0,004"
+                                                 << "70"
+                                                 << "0,004" << NoVolume1 << "LI1";
     }
 
     void rejectsTheFirstMissingInput() {

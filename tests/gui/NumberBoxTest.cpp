@@ -9,7 +9,9 @@
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSpontaneKeyEvent>
+#include <QStyleHints>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -22,6 +24,11 @@ namespace {
 
 // How the keyboard focus comes to a field other than by a click.
 enum Arrival { ByTab, ByBacktab, ByCode, ByWindowActivation, ByFailedCheck };
+
+// Which comes first when a click into an inactive window's field activates the window: a window
+// manager activates it on the press and hands the press on afterwards, another hands the press
+// on and activates the window while the button is down or after the click.
+enum ClickOrder { ActivatedBeforePress, PressBeforeActivation, ClickBeforeActivation };
 
 // A wheel turn over the widget as the window system delivers it: what the widget leaves goes on
 // to its parents.
@@ -45,6 +52,15 @@ void TypeKeys(QWidget* widget, const QString& text) {
     }
 }
 
+// The number that the field shows, read by Qt rather than by the field's own rules.
+double Shown(const TNumberBox* field) {
+    bool ok = false;
+    const double value = QString(field->text())
+                             .replace(field->locale().decimalPoint(), QStringLiteral("."))
+                             .toDouble(&ok);
+    return ok ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
 } // namespace
 
 class NumberBoxTest : public QObject {
@@ -58,7 +74,7 @@ private slots:
     void typingCommitsOnFocusLoss_data();
     void typingCommitsOnFocusLoss();
     void enterCommitsAndEscapeReverts();
-    void keepsFullPrecisionUntilEdited();
+    void holdsTheNumberItShows();
     void stepsWithArrowsAndWheel_data();
     void stepsWithArrowsAndWheel();
     void wheelStepsOnlyTheFocusedField();
@@ -67,10 +83,14 @@ private slots:
     void focusFromTheKeyboardSelectsTheValue();
     void clickSelectsTheWholeValue();
     void clickInTheFocusedFieldPlacesTheCaret();
+    void clickFromAnotherWindowSelects_data();
+    void clickFromAnotherWindowSelects();
+    void clickLongAfterTheWindowCameBackPlacesTheCaret();
     void numpadCommaIsADecimalPoint();
     void dropCommitsWhatItShows_data();
     void dropCommitsWhatItShows();
     void middleClickPastesAsAPasteDoes();
+    void middleClickCommitsWhatItShows();
     void refusedInputChangesNothing_data();
     void refusedInputChangesNothing();
     void contextMenuPasteGoesToTheCaret();
@@ -155,12 +175,26 @@ void NumberBoxTest::typingCommitsOnFocusLoss_data() {
         << 0.0 << 100.0 << 0.0 << "1x2 l" << 12.0 << "12.00";
     QTest::newRow("leading plus") << 0.0 << 100.0 << 0.0 << "+5" << 5.0 << "5.00";
     QTest::newRow("no leading digit") << 0.0 << 100.0 << 0.0 << ".5" << 0.5 << "0.50";
-    QTest::newRow("exact tie shows the even neighbour")
-        << 0.0 << 100.0 << 0.0 << "0.125" << 0.125 << "0.12";
+    QTest::newRow("exact tie holds the even neighbour")
+        << 0.0 << 100.0 << 0.0 << "0.125" << 0.12 << "0.12";
     QTest::newRow("exact tie rounds up to even")
-        << 0.0 << 100.0 << 0.0 << "0.375" << 0.375 << "0.38";
-    QTest::newRow("tiny negative never shows -0.00")
-        << -10.0 << 10.0 << 1.0 << "-0.001" << -0.001 << "0.00";
+        << 0.0 << 100.0 << 0.0 << "0.375" << 0.38 << "0.38";
+    QTest::newRow("tiny negative is 0, never -0.00")
+        << -10.0 << 10.0 << 1.0 << "-0.001" << 0.0 << "0.00";
+    // A field holds no digit that it does not show.
+    QTest::newRow("hidden decimals round up") << 0.0 << 100.0 << 7.0 << "39,996" << 40.0 << "40.00";
+    QTest::newRow("hidden decimals round down")
+        << 0.0 << 100.0 << 7.0 << "40.002" << 40.0 << "40.00";
+    QTest::newRow("a positive number shown as 0")
+        << 0.0 << 100.0 << 7.0 << "0,001" << 0.0 << "0.00";
+    QTest::newRow("rounded to 100") << 0.0 << 100.0 << 7.0 << "99.999" << 100.0 << "100.00";
+    QTest::newRow("rounded, then clamped at Max")
+        << 0.0 << 100.0 << 7.0 << "100,004" << 100.0 << "100.00";
+    QTest::newRow("rounded, then clamped at Min")
+        << 0.0 << 100.0 << 7.0 << "-0,004" << 0.0 << "0.00";
+    QTest::newRow("rounded into the range") << 10.0 << 44.0 << 20.0 << "9.996" << 10.0 << "10.00";
+    QTest::newRow("hidden decimals of a large number")
+        << 0.0 << 2147483648.0 << 0.0 << "2147483647,996" << 2147483648.0 << "2147483648.00";
     QTest::newRow("negative shows a minus") << -10.0 << 10.0 << 1.0 << "-2.5" << -2.5 << "-2.50";
     QTest::newRow("large range has no group separators")
         << 0.0 << 2147483648.0 << 0.0 << "3000000000" << 2147483648.0 << "2147483648.00";
@@ -181,6 +215,8 @@ void NumberBoxTest::typingCommitsOnFocusLoss() {
     QTest::mouseClick(other_, Qt::LeftButton);
     QCOMPARE(field_->Value(), value);
     QCOMPARE(field_->text(), Localised(shown));
+    QCOMPARE(field_->Value(), Shown(field_));
+    QVERIFY(!std::signbit(field_->Value()) || field_->Value() != 0);
 }
 
 void NumberBoxTest::enterCommitsAndEscapeReverts() {
@@ -198,15 +234,28 @@ void NumberBoxTest::enterCommitsAndEscapeReverts() {
     QVERIFY(field_->hasFocus());
 }
 
-void NumberBoxTest::keepsFullPrecisionUntilEdited() {
+// The number typed is the number shown, to the last digit, and passing through the field
+// leaves it so. A result written into a field is held as shown too.
+void NumberBoxTest::holdsTheNumberItShows() {
     GuiTest::TypeInto(field_, Localised("1.23456"));
     QTest::keyClick(field_, Qt::Key_Enter);
     QCOMPARE(field_->text(), Localised("1.23"));
-    // Passing through the field without editing must not cut the value to what is shown.
+    QCOMPARE(field_->Value(), 1.23);
     QTest::mouseClick(other_, Qt::LeftButton);
     QTest::mouseClick(field_, Qt::LeftButton);
     QTest::mouseClick(other_, Qt::LeftButton);
-    QCOMPARE(field_->Value(), 1.23456);
+    QCOMPARE(field_->Value(), 1.23);
+
+    QSignalSpy changed(field_, &TNumberBox::ValueChanged);
+    field_->SetValue(4.99925);
+    QCOMPARE(field_->Value(), 5.0);
+    QCOMPARE(field_->text(), Localised("5.00"));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().first().toDouble(), 5.0);
+    field_->SetValue(5.001);
+    QCOMPARE(changed.size(), 1);
+    field_->SetValue(0.1 + 0.2); // not the double nearest to 0.3
+    QCOMPARE(field_->Value(), 0.3);
 }
 
 void NumberBoxTest::stepsWithArrowsAndWheel_data() {
@@ -371,6 +420,77 @@ void NumberBoxTest::clickInTheFocusedFieldPlacesTheCaret() {
     QCOMPARE(field_->text(), Localised("17.00"));
 }
 
+void NumberBoxTest::clickFromAnotherWindowSelects_data() {
+    QTest::addColumn<int>("order");
+    QTest::newRow("the window activated before the press") << int(ActivatedBeforePress);
+    QTest::newRow("the press before the activation") << int(PressBeforeActivation);
+    QTest::newRow("the click before the activation") << int(ClickBeforeActivation);
+}
+
+// Enter 40, click another window of the program, click back into the field and type 38: the
+// click that brings the focus back selects the value, as a click from another field does.
+// Typed after "40,00", 38 would give 40,0038, which shows 40,00 and computes as 40. Once the
+// field has the focus, a click places the caret again. Real mouse events, through the windows.
+void NumberBoxTest::clickFromAnotherWindowSelects() {
+    QFETCH(int, order);
+    GuiTest::TypeInto(field_, QStringLiteral("40"));
+    QTest::keyClick(field_, Qt::Key_Return);
+    QCOMPARE(field_->text(), Localised("40.00"));
+    QVERIFY(!field_->hasSelectedText());
+
+    QVERIFY(Activate(elsewhere_));
+    QTest::mouseClick(elsewhere_->windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(!field_->hasFocus());
+    QWindow* back = window_->windowHandle();
+    const auto inField = [this](int x) {
+        return field_->mapTo(window_, QPoint(x, field_->height() / 2));
+    };
+    const QPoint end = inField(field_->width() - 4);
+    switch (order) {
+    case ActivatedBeforePress:
+        QVERIFY(Activate(window_));
+        QTest::mouseClick(back, Qt::LeftButton, {}, end);
+        break;
+    case PressBeforeActivation:
+        QTest::mousePress(back, Qt::LeftButton, {}, end);
+        QVERIFY(Activate(window_));
+        QTest::mouseRelease(back, Qt::LeftButton, {}, end);
+        break;
+    case ClickBeforeActivation:
+        QTest::mouseClick(back, Qt::LeftButton, {}, end);
+        QVERIFY(Activate(window_));
+        break;
+    }
+    elsewhere_->hide();
+    QCOMPARE(QApplication::focusWidget(), field_);
+    QCOMPARE(field_->selectedText(), Localised("40.00"));
+    QTest::keyClicks(field_, "38");
+    QCOMPARE(field_->text(), QStringLiteral("38"));
+    QTest::keyClick(field_, Qt::Key_Return);
+    QCOMPARE(field_->Value(), 38.0);
+
+    QTest::mouseClick(back, Qt::LeftButton, {}, inField(2));
+    QVERIFY(!field_->hasSelectedText());
+    QCOMPARE(field_->cursorPosition(), 0);
+}
+
+// The window brought back from the keyboard selects the value; a click that comes long after
+// is a click into the field being worked in, and places the caret.
+void NumberBoxTest::clickLongAfterTheWindowCameBackPlacesTheCaret() {
+    field_->SetValue(7);
+    QTest::mouseClick(field_, Qt::LeftButton);
+    QVERIFY(Activate(elsewhere_));
+    QVERIFY(Activate(window_));
+    elsewhere_->hide();
+    QCOMPARE(QApplication::focusWidget(), field_);
+    QCOMPARE(field_->selectedText(), Localised("7.00"));
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {},
+                      field_->mapTo(window_, QPoint(2, field_->height() / 2)));
+    QVERIFY(!field_->hasSelectedText());
+    QCOMPARE(field_->cursorPosition(), 0);
+}
+
 // The decimal key of a Bulgarian keyboard's keypad writes a comma, whatever the locale.
 void NumberBoxTest::numpadCommaIsADecimalPoint() {
     field_->SetValue(7);
@@ -385,14 +505,29 @@ void NumberBoxTest::numpadCommaIsADecimalPoint() {
 void NumberBoxTest::dropCommitsWhatItShows_data() {
     QTest::addColumn<QString>("dropped");
     QTest::addColumn<bool>("focused");
+    QTest::addColumn<double>("old");
+    QTest::addColumn<bool>("atEnd"); // or at the start
+    QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<double>("value");
 
-    QTest::newRow("a digit at the start") << "3" << false << "310.00" << 310.0;
-    QTest::newRow("a number with its unit") << "2 l" << false << "210.00" << 210.0;
-    QTest::newRow("into the field being typed in") << "3" << true << "310.00" << 310.0;
-    QTest::newRow("words are refused") << "three" << false << "10.00" << 10.0;
-    QTest::newRow("a second separator is refused") << "0.5" << false << "10.00" << 10.0;
+    QTest::newRow("a digit at the start")
+        << "3" << false << 10.0 << false << true << "310.00" << 310.0;
+    QTest::newRow("a number with its unit")
+        << "2 l" << false << 10.0 << false << true << "210.00" << 210.0;
+    QTest::newRow("into the field being typed in")
+        << "3" << true << 10.0 << false << true << "310.00" << 310.0;
+    QTest::newRow("words are refused")
+        << "three" << false << 10.0 << false << false << "10.00" << 10.0;
+    QTest::newRow("a second separator is refused")
+        << "0.5" << false << 10.0 << false << false << "10.00" << 10.0;
+    // A digit after the two shown would be a digit that no one sees.
+    QTest::newRow("a digit after the decimals")
+        << "2" << false << 40.0 << true << true << "40.00" << 40.0;
+    QTest::newRow("a digit after the decimals, rounding up")
+        << "7" << false << 40.0 << true << true << "40.01" << 40.01;
+    QTest::newRow("a digit after the decimals of the field being typed in")
+        << "2" << true << 40.0 << true << true << "40.00" << 40.0;
 }
 
 // A drop shows and uses the same number: dropped onto a field the user is not working in, it
@@ -400,26 +535,36 @@ void NumberBoxTest::dropCommitsWhatItShows_data() {
 void NumberBoxTest::dropCommitsWhatItShows() {
     QFETCH(QString, dropped);
     QFETCH(bool, focused);
+    QFETCH(double, old);
+    QFETCH(bool, atEnd);
+    QFETCH(bool, accepted);
     QFETCH(QString, shown);
     QFETCH(double, value);
 
     field_->SetRange(0, 1000);
-    field_->SetValue(10);
+    field_->SetValue(old);
     if (focused)
         field_->setFocus(Qt::TabFocusReason);
+    const QString before = field_->text();
     QMimeData data;
     data.setText(Localised(dropped));
-    const QPointF at(2, field_->height() / 2);
+    const QPointF at(atEnd ? field_->width() - 4 : 2, field_->height() / 2);
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(field_, &enter);
-    QCOMPARE(enter.isAccepted(), Localised(shown) != Localised("10.00"));
+    QCOMPARE(enter.isAccepted(), accepted);
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(field_, &drop);
-    QCOMPARE(field_->text(), Localised(shown));
-    QCOMPARE(field_->Value(), focused ? 10.0 : value);
+    if (focused && accepted) {
+        QCOMPARE(field_->text(), atEnd ? before + Localised(dropped) : Localised(dropped) + before);
+        QCOMPARE(field_->Value(), old);
+    } else {
+        QCOMPARE(field_->text(), Localised(shown));
+        QCOMPARE(field_->Value(), value);
+    }
     QTest::mouseClick(other_, Qt::LeftButton);
     QCOMPARE(field_->Value(), value);
     QCOMPARE(field_->text(), Localised(shown));
+    QCOMPARE(field_->Value(), Shown(field_));
 }
 
 // Where the window system has a selection (X11), the middle button pastes it as Ctrl+V does.
@@ -439,6 +584,25 @@ void NumberBoxTest::middleClickPastesAsAPasteDoes() {
     QCOMPARE(field_->text(), QStringLiteral("-5"));
     QTest::keyClick(field_, Qt::Key_Return);
     QCOMPARE(field_->Value(), -5.0);
+}
+
+// A middle-click paste of "5" after "40,00" gives 40,005, which is committed as the 40,01 that
+// the field then shows (the binary 40.005 lies just above the tie), and "4" gives 40,00.
+void NumberBoxTest::middleClickCommitsWhatItShows() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        QSKIP("this platform has no selection to paste");
+    for (const auto& [pasted, value] : {std::pair{"5", 40.01}, std::pair{"4", 40.0}}) {
+        field_->SetValue(40);
+        other_->setFocus(Qt::OtherFocusReason);
+        clipboard->setText(QString::fromLatin1(pasted), QClipboard::Selection);
+        QTest::mouseClick(field_, Qt::MiddleButton, {},
+                          QPoint(field_->width() - 4, field_->height() / 2));
+        QCOMPARE(field_->text(), Localised("40.00") + QString::fromLatin1(pasted));
+        QTest::mouseClick(other_, Qt::LeftButton);
+        QCOMPARE(field_->Value(), value);
+        QCOMPARE(field_->Value(), Shown(field_));
+    }
 }
 
 void NumberBoxTest::settingTheValueClampsAndRefusesNaN() {
@@ -489,6 +653,10 @@ void NumberBoxTest::refusedInputChangesNothing_data() {
                                                     << "-5" << -5.0;
     QTest::newRow("a paste with an en dash") << 0 << 5 << none << "–5"
                                              << "-5" << -5.0;
+    QTest::newRow("a paste with hidden decimals") << 0 << 5 << none << "39.996 l"
+                                                  << "39.996" << 40.0;
+    QTest::newRow("a paste after the decimals") << 5 << 0 << none << "4"
+                                                << "10.004" << 10.0;
     QTest::newRow("a paste with a word before the number") << 0 << 5 << none << "about 12.5 litres"
                                                            << "10.00" << 10.0;
     QTest::newRow("an exponent pasted") << 0 << 5 << none << "1e5"
@@ -536,6 +704,7 @@ void NumberBoxTest::refusedInputChangesNothing() {
     }
     QTest::keyClick(field_, Qt::Key_Tab);
     QCOMPARE(field_->Value(), value);
+    QCOMPARE(field_->Value(), Shown(field_));
 }
 
 // The field's own context menu is part of typing into it: the text typed so far stays text
@@ -607,8 +776,14 @@ void NumberBoxTest::commitRules_data() {
         << "en_US" << QString(400, QChar('9')) << 7.0 << 1e6;
     QTest::newRow("beyond double range negative") << "en_US"
                                                   << "-" + QString(400, QChar('9')) << 7.0 << 0.0;
-    QTest::newRow("shown text keeps the precise value") << "en_US"
-                                                        << "1.23" << 1.2345 << 1.2345;
+    QTest::newRow("shown text is the value") << "en_US"
+                                             << "1.23" << 1.2345 << 1.23;
+    QTest::newRow("hidden decimals rounded up") << "bg_BG"
+                                                << "39,996" << 1.0 << 40.0;
+    QTest::newRow("hidden decimals rounded to 0") << "en_US"
+                                                  << "0,001" << 1.0 << 0.0;
+    QTest::newRow("rounded, then clamped") << "de_DE"
+                                           << "1000000,004" << 1.0 << 1e6;
 }
 
 void NumberBoxTest::commitRules() {

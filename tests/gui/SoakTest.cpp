@@ -458,6 +458,15 @@ QString SoakTest::CheckEveryField() const {
                     .arg(name)
                     .arg(value, 0, 'g', 17)
                     .arg(field->text(), shown);
+            // Every field, inputs and results, holds the number it shows and no digit more.
+            const double read = QString(shown)
+                                    .replace(field->locale().decimalPoint(), QStringLiteral("."))
+                                    .toDouble();
+            if (value != read)
+                return QStringLiteral("%1 holds %2 but shows \"%3\"")
+                    .arg(name)
+                    .arg(value, 0, 'g', 17)
+                    .arg(shown);
         }
     }
     return QString();

@@ -218,6 +218,38 @@ private slots:
         QCOMPARE(FieldTexts(window), before);
     }
 
+    // The sugar window checks and computes with the number that its fields show: 99,999 shows
+    // 100,00, which is not below 100, and 0,004 shows 0,00.
+    void checksTheNumbersItShows_data() {
+        QTest::addColumn<QString>("water");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("field");
+
+        QTest::newRow("percentage shown as 100") << "10"
+                                                 << "99,999" << NotBelow100 << "EdProcent";
+        QTest::newRow("percentage shown as 0") << "10"
+                                               << "0,004" << NoPercent << "EdProcent";
+        QTest::newRow("water shown as 0") << "0.001"
+                                          << "20" << NoWater << "EdVoda";
+    }
+
+    void checksTheNumbersItShows() {
+        QFETCH(QString, water);
+        QFETCH(QString, percent);
+        QFETCH(QString, message);
+        QFETCH(QString, field);
+
+        Reopen(Sugar);
+        Calculate(QStringLiteral("10"), QStringLiteral("20"));
+        QCOMPARE(window->EdResultKol->text(), GuiTest::Localised(QStringLiteral("2.50")));
+
+        TypeAll({{window->EdVoda, water}, {window->EdProcent, percent}});
+        const Boxes boxes = ClickCalculate(window);
+        VerifyRejected(boxes, message, window->findChild<QWidget*>(field));
+        QCOMPARE(window->EdResultKol->text(), GuiTest::Localised(QStringLiteral("2.50")));
+    }
+
     void computesTheSolute_data() {
         QTest::addColumn<TSoluteMode>("mode");
         QTest::addColumn<QString>("water");
@@ -248,6 +280,9 @@ private slots:
         QTest::newRow("just under 100 %") << Sugar << "1"
                                           << "99.99"
                                           << "9999.00";
+        QTest::newRow("computed with the 99,99 shown") << Sugar << "1"
+                                                       << "99,989"
+                                                       << "9999.00";
         QTest::newRow("solute beyond the field") << Sugar << "2147483904"
                                                  << "99"
                                                  << "2147483648.00";
