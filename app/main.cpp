@@ -24,16 +24,6 @@ static QIcon ProgramIcon() {
     return icon;
 }
 
-// Qt's own options, which QApplication takes from the command line when the program starts:
-// with a value, and without. The window system's plugin takes a few of them (-display, -name,
-// -geometry, ... under X11). Qt accepts each with one dash or two.
-constexpr const char* QtOptionsWithValue[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-    "qwindowtitle", "qwindowicon", "session", "style", "stylesheet", "qmljsdebugger",
-    "display", "geometry", "title", "icon", "name", "visual"};
-constexpr const char* QtFlags[] = {"reverse", "testability", "widgetcount", "nograb", "dograb",
-                                   "qdevel", "qdebug"};
-
 // Answers --help and --version as a desktop program does, on the terminal (in a message box on
 // Windows, where the program has none), and ends the program there; an option it does not know
 // is refused with the help. This runs before QApplication exists: QApplication connects to the
@@ -56,23 +46,30 @@ static void ProcessCommandLine(int argc, char* argv[]) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral("Калкулатор за ракия, вино и туршия"));
     // Qt's descriptions of these two are not all in its Bulgarian texts.
-    const QCommandLineOption help(QStringList{
+    QStringList helpNames{QStringLiteral("h"), QStringLiteral("help")};
 #ifdef Q_OS_WIN
-                                      QStringLiteral("?"),
+    // As Qt's own help option there.
+    helpNames.prepend(QStringLiteral("?"));
 #endif
-                                      QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Показва тази помощ."));
+    const QCommandLineOption help(helpNames, QStringLiteral("Показва тази помощ."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Показва версията на програмата."));
     parser.addOption(help);
     parser.addOption(version);
-    for (const char* name : QtOptionsWithValue) {
-        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-    for (const char* name : QtFlags) {
-        QCommandLineOption option(QString::fromLatin1(name));
+    // Qt's own options, which QApplication takes from the command line when the program starts,
+    // with a value and without; the X11 plugin takes -display, -geometry, -title, -icon, -name
+    // and -visual. Qt accepts each with one dash or two.
+    const QStringList withValue =
+        QStringLiteral("platform platformpluginpath platformtheme plugin qwindowgeometry "
+                       "qwindowtitle qwindowicon session style stylesheet qmljsdebugger display "
+                       "geometry title icon name visual")
+            .split(u' ');
+    const QStringList flags =
+        QStringLiteral("reverse testability widgetcount nograb dograb qdevel qdebug").split(u' ');
+    for (const QString& name : withValue + flags) {
+        QCommandLineOption option(name);
+        if (withValue.contains(name))
+            option.setValueName(QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
