@@ -41,7 +41,9 @@ static void LoadBundledFonts() {
 }
 
 bool LoadQtTranslation() {
-    auto* translator = new QTranslator(qApp);
+    // Also for the command line, read before QApplication exists: the application that owns
+    // the translator may be a QCoreApplication.
+    auto* translator = new QTranslator(QCoreApplication::instance());
     const QString folders[] = {
         QLibraryInfo::path(QLibraryInfo::TranslationsPath),
         QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),

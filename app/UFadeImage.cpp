@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
+#include <cstdlib>
 
 namespace {
 
@@ -65,12 +65,6 @@ QRect OutToWidgetPixels(const QRect& pixels, qreal ratio, const QSize& picture) 
     const QRect grown =
         QRectF(QPointF(widget.topLeft()) * ratio, QSizeF(widget.size()) * ratio).toAlignedRect();
     return grown & QRect(QPoint(0, 0), picture);
-}
-
-// The largest rectangle of whole pixels within the rectangle.
-QRect Inside(const QRectF& rect) {
-    return QRect(QPoint(int(std::ceil(rect.left())), int(std::ceil(rect.top()))),
-                 QPoint(int(std::floor(rect.right())) - 1, int(std::floor(rect.bottom())) - 1));
 }
 
 } // namespace
@@ -130,6 +124,9 @@ QRectF TFadeImage::CutRect() const {
 QRect TFadeImage::FadingRect() const {
     if (!IsRendered(start_) || !IsRendered(stop_) || cut_.isEmpty())
         return pictureRect_;
+    // Qt repaints from the device pixel nearest to each edge of the rectangle, and the cut is
+    // painted from the one nearest to the picture's corner: grown out to whole pixels of the
+    // widget, the rectangle holds every device pixel of the cut.
     return CutRect().toAlignedRect();
 }
 
@@ -143,26 +140,30 @@ void TFadeImage::paintEvent(QPaintEvent* event) {
         Prepare();
     // The painter is already clipped to the area being repainted.
     QPainter painter(this);
-    const QRectF cut = CutRect();
-    // The background around the picture first: where a pixel is shared at a scale that does
-    // not divide it, the picture's own wins.
-    const QRegion around = event->region() - Inside(cut);
-    if (!around.isEmpty()) {
-        painter.setClipRegion(around);
-        painter.fillRect(event->rect(), Background());
-        painter.setClipping(false);
-    }
-    const QRectF wanted = QRectF(event->rect()) & cut;
-    if (cut_.isEmpty() || wanted.isEmpty())
+    // Painted in the device's own pixels. At a scale that splits a pixel of the widget among
+    // device pixels unevenly (125, 150, 175 %), the widget's coordinates, and the place of the
+    // widget in its window, fall between device pixels: bands placed there were stretched onto
+    // them, one losing a row at its seam with the next, the last repeating a row beyond it.
+    const QTransform toDevice = painter.deviceTransform();
+    painter.setWorldTransform(toDevice.inverted());
+    const QRect area = toDevice.mapRect(QRectF(event->rect())).toAlignedRect();
+    // The cut from the device pixel nearest to the picture's corner, and the background
+    // around it: every pixel of the area is painted, by the one or the other.
+    const QRect cut =
+        pictureRect_.isEmpty()
+            ? QRect()
+            : cut_.translated(toDevice.map(QPointF(pictureRect_.topLeft())).toPoint());
+    for (const QRect& rect : QRegion(area) - cut)
+        painter.fillRect(rect, Background());
+    const QRect wanted = cut & area;
+    if (wanted.isEmpty())
         return;
     UpdateShades();
-    const qreal ratio = devicePixelRatioF();
-    const int first = std::max(0, int(std::floor((wanted.top() - cut.top()) * ratio)));
-    const int end = std::min(cut_.height(), int(std::ceil((wanted.bottom() - cut.top()) * ratio)));
-    for (int row = first; row < end; row += band_.height()) {
+    const int end = wanted.bottom() + 1 - cut.top();
+    for (int row = wanted.top() - cut.top(); row < end; row += band_.height()) {
         const int rows = std::min(band_.height(), end - row);
         DrawBand(row, rows);
-        painter.drawImage(QPointF(cut.left(), cut.top() + row / ratio), band_,
+        painter.drawImage(QPoint(cut.left(), cut.top() + row), band_,
                           QRect(0, 0, cut_.width(), rows));
     }
 }
@@ -242,10 +243,9 @@ void TFadeImage::Prepare() {
     // A band of rows small enough to stay in the cache, and to be given back with the heap.
     constexpr int BandBytes = 64 * 1024;
     const int rows = std::clamp(BandBytes / std::max(1, cut_.width() * 4), 1, cut_.height());
-    if (!cut_.isEmpty() && band_.size() != QSize(cut_.width(), rows)) {
+    // Drawn one to one onto device pixels (paintEvent), so of no pixel ratio of its own.
+    if (!cut_.isEmpty() && band_.size() != QSize(cut_.width(), rows))
         band_ = QImage(cut_.width(), rows, QImage::Format_RGB32);
-        band_.setDevicePixelRatio(ratio);
-    }
 }
 
 void TFadeImage::FindRuns() {

@@ -105,7 +105,7 @@ private:
     int runsOf_ = 0;
     QSize runsFor_;
     qreal runsRatio_ = 0;
-    // Rows of the picture on its background, as they are drawn.
+    // Rows of the picture on its background, as they are drawn: one to one on device pixels.
     QImage band_;
     // For the fade and the background that shades_ were worked out for: a pixel's colour by
     // how much the two shapes cover it together, from 0 to 255, and how much of what lies

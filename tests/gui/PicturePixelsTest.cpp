@@ -2,8 +2,9 @@
 // the start bottle at opacity 1 - t over the stop bottle at opacity t, blended by QPainter on
 // the window's background, drawn for the screen's device pixels. The moments of the fade are
 // set on the animation's time line, so every run compares the same pictures; the window is
-// resized between the rows, so that the picture is drawn again at each size. CTest runs it at
-// device pixel ratios 1 and 2.
+// resized between the rows, so that the picture is drawn again at each size. The picture is
+// looked at alone, and in its window, where its place need not begin on a whole device pixel.
+// CTest runs it at device pixel ratios from 1 to 3, the uneven 1.25, 1.5 and 1.75 among them.
 
 #include "GuiTestSupport.h"
 
@@ -12,11 +13,13 @@
 #include "app/URakiaMain.h"
 #include "frame/UVectorArt.h"
 
+#include <QBackingStore>
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -83,6 +86,46 @@ Difference Compare(const QImage& shown, const QImage& expected) {
         }
     }
     return difference;
+}
+
+// The device pixels of `area` in the grab against the blend, with the picture on the device
+// pixels `picture`; what is wrong, or nothing. A failing pair is saved as `name`.
+QString Check(const QImage& grab, const QRect& area, const QRect& picture, qreal t,
+              const QColor& background, const QString& name) {
+    const QImage shown = grab.copy(area).convertToFormat(QImage::Format_RGB32);
+    const QImage expected =
+        Expected(area.size(), picture.translated(-area.topLeft()), t, background)
+            .convertToFormat(QImage::Format_RGB32);
+    const Difference difference = Compare(shown, expected);
+    if (difference.largest <= Tolerance)
+        return QString();
+    const QString prefix =
+        QDir::temp().filePath(QStringLiteral("PicturePixelsTest-%1-%2")
+                                  .arg(QString::fromLatin1(QTest::currentDataTag())
+                                           .replace(QLatin1Char(' '), QLatin1Char('-')),
+                                       name));
+    shown.save(prefix + QStringLiteral("-shown.png"));
+    expected.save(prefix + QStringLiteral("-expected.png"));
+    return QStringLiteral("%1: %2 pixels differ by more than %3 levels; the largest, %4 levels at "
+                          "(%5, %6) of the %7 x %8 device pixels, shows #%9 for #%10 (saved as "
+                          "%11-*.png)")
+        .arg(name)
+        .arg(difference.beyondTolerance)
+        .arg(Tolerance)
+        .arg(difference.largest)
+        .arg(difference.where.x())
+        .arg(difference.where.y())
+        .arg(shown.width())
+        .arg(shown.height())
+        .arg(difference.shown & 0xffffff, 6, 16, QLatin1Char('0'))
+        .arg(difference.expected & 0xffffff, 6, 16, QLatin1Char('0'))
+        .arg(prefix);
+}
+
+// The largest rectangle of whole pixels within the rectangle.
+QRect Inside(const QRectF& rect) {
+    return QRect(QPoint(int(std::ceil(rect.left())), int(std::ceil(rect.top()))),
+                 QPoint(int(std::floor(rect.right())) - 1, int(std::floor(rect.bottom())) - 1));
 }
 
 } // namespace
@@ -156,38 +199,39 @@ void PicturePixelsTest::pictureIsTheTwoBottlesBlended() {
     QVERIFY(std::abs(2 * picture.left() - (image->width() - picture.width())) <= 1);
     QVERIFY(std::abs(2 * picture.top() - (image->height() - picture.height())) <= 1);
 
-    const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const qreal ratio = image->devicePixelRatioF();
-    QCOMPARE(shown.size(), image->size() * ratio);
     // Around the picture lies the window's own background, as the window draws it beside.
     const QImage window = FrmRakiaMain->grab().toImage();
     const QColor background = window.pixelColor(window.width() - 1, window.height() - 1);
-    const QRect picturePixels(picture.topLeft() * ratio, picture.size() * ratio);
-    const QImage expected = Expected(shown.size(), picturePixels, image->Fade(), background)
-                                .convertToFormat(QImage::Format_RGB32);
 
-    const Difference difference = Compare(shown, expected);
-    if (difference.largest > Tolerance) {
-        const QString prefix =
-            QDir::temp().filePath(QStringLiteral("PicturePixelsTest-%1")
-                                      .arg(QString::fromLatin1(QTest::currentDataTag())
-                                               .replace(QLatin1Char(' '), QLatin1Char('-'))));
-        shown.save(prefix + QStringLiteral("-shown.png"));
-        expected.save(prefix + QStringLiteral("-expected.png"));
-        QFAIL(qPrintable(QStringLiteral("%1 pixels differ by more than %2 levels; the largest, "
-                                        "%3 levels at (%4, %5) of the %6 x %7 device pixels, "
-                                        "shows #%8 for #%9 (saved as %10-*.png)")
-                             .arg(difference.beyondTolerance)
-                             .arg(Tolerance)
-                             .arg(difference.largest)
-                             .arg(difference.where.x())
-                             .arg(difference.where.y())
-                             .arg(shown.width())
-                             .arg(shown.height())
-                             .arg(difference.shown & 0xffffff, 6, 16, QLatin1Char('0'))
-                             .arg(difference.expected & 0xffffff, 6, 16, QLatin1Char('0'))
-                             .arg(prefix)));
-    }
+    // The picture alone, from the corner of its widget.
+    const QImage alone = image->grab().toImage();
+    QCOMPARE(alone.size(), image->size() * ratio);
+    const QString aloneWrong =
+        Check(alone, alone.rect(), QRect(picture.topLeft() * ratio, picture.size() * ratio),
+              image->Fade(), background, QStringLiteral("alone"));
+    QVERIFY2(aloneWrong.isEmpty(), qPrintable(aloneWrong));
+
+    // The picture in its window, painted whole, from the device pixel nearest to its place
+    // there; the device pixels that the widget covers whole.
+    const QPoint place = image->mapTo(FrmRakiaMain, picture.topLeft());
+    const QRect widget = Inside(QRectF(QPointF(image->mapTo(FrmRakiaMain, QPoint(0, 0))) * ratio,
+                                       QSizeF(image->size()) * ratio));
+    const QString inWindowWrong =
+        Check(window, widget, QRect(place * ratio, picture.size() * ratio), image->Fade(),
+              background, QStringLiteral("in-window"));
+    QVERIFY2(inWindowWrong.isEmpty(), qPrintable(inWindowWrong));
+
+    // The same pixels as the window holds them for the screen (in the offscreen platform's
+    // backing store, an image): painted whole at the resize, then by the step only where it
+    // changes something.
+    const auto* store = dynamic_cast<const QImage*>(FrmRakiaMain->backingStore()->paintDevice());
+    QVERIFY(store);
+    QCOMPARE(store->size(), window.size());
+    const QString onScreenWrong =
+        Check(*store, widget, QRect(place * ratio, picture.size() * ratio), image->Fade(),
+              background, QStringLiteral("on-screen"));
+    QVERIFY2(onScreenWrong.isEmpty(), qPrintable(onScreenWrong));
 }
 
 QTEST_MAIN(PicturePixelsTest)
