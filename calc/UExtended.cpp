@@ -46,7 +46,8 @@ bool IsInfinity(TExtended x) {
 
 int LeadingZeros(Wide m) {
     const auto high = static_cast<std::uint64_t>(m >> 64);
-    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(m));
+    return high != 0 ? std::countl_zero(high)
+                     : 64 + std::countl_zero(static_cast<std::uint64_t>(m));
 }
 
 // m shifted right by drop bits (drop >= 1), rounded to nearest with ties to even; sticky says
@@ -200,16 +201,16 @@ template <int Precision, int ExponentBits> std::uint64_t Narrow(TExtended x) {
         return sign | InfinityBits;
     constexpr int MinExponent = 1 - TargetBias;
     if (top >= MinExponent) {
-        const auto r = static_cast<std::uint64_t>(ShiftRounded(u.significand, 64 - Precision, false));
+        const auto r =
+            static_cast<std::uint64_t>(ShiftRounded(u.significand, 64 - Precision, false));
         // The hidden bit adds one to the exponent field, and a carry out of the significand one
         // more, up to the infinity's field.
-        return sign +
-               (static_cast<std::uint64_t>(top + TargetBias - 1) << FractionBits) + r;
+        return sign + (static_cast<std::uint64_t>(top + TargetBias - 1) << FractionBits) + r;
     }
     // Subnormal: the last bit is worth 2^(MinExponent - FractionBits). A carry into the hidden
     // bit's place gives the least normal number's bits.
-    return sign | static_cast<std::uint64_t>(ShiftRounded(
-                      u.significand, 64 - Precision + (MinExponent - top), false));
+    return sign | static_cast<std::uint64_t>(
+                      ShiftRounded(u.significand, 64 - Precision + (MinExponent - top), false));
 }
 
 template <int Precision, int ExponentBits> TExtended Widen(std::uint64_t bits) {
@@ -233,8 +234,7 @@ template <int Precision, int ExponentBits> TExtended Widen(std::uint64_t bits) {
     }
     const auto biased = static_cast<std::uint16_t>(static_cast<int>(field) - TargetBias + Bias);
     return TExtended::FromBits(SignOf(negative) | biased,
-                               (fraction | (std::uint64_t{1} << FractionBits))
-                                   << (64 - Precision));
+                               (fraction | (std::uint64_t{1} << FractionBits)) << (64 - Precision));
 }
 
 } // namespace
@@ -259,7 +259,9 @@ TExtended::TExtended(int value) {
         // Through 64 bits, so that the least int has a magnitude too.
         const std::int64_t wide = value;
         const auto magnitude = static_cast<std::uint64_t>(negative ? -wide : wide);
-        *this = Round(negative, 0, magnitude, false);
+        const int shift = std::countl_zero(magnitude);
+        significand_ = magnitude << static_cast<unsigned>(shift);
+        signExponent_ = SignOf(negative) | static_cast<std::uint16_t>(Bias + 63 - shift);
     }
 }
 
@@ -308,8 +310,7 @@ TExtended operator*(TExtended a, TExtended b) {
     if (IsZero(a) || IsZero(b))
         return Zero(negative);
     const TUnpacked ua = Unpack(a), ub = Unpack(b);
-    return Round(negative, ua.exponent + ub.exponent, Wide{ua.significand} * ub.significand,
-                 false);
+    return Round(negative, ua.exponent + ub.exponent, Wide{ua.significand} * ub.significand, false);
 }
 
 TExtended operator/(TExtended a, TExtended b) {

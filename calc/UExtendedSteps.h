@@ -1,20 +1,19 @@
 #pragma once
 
-// The routines' steps, written once for any extended type: long double where it is the x87's
-// 80-bit format, TExtended on every target. The public routines compute in Extended, below; the
-// tests run both types and compare them bit for bit.
+// The routines' steps, written once for either extended type: TExtended, which the routines use
+// on every target, and long double where it is the x87's 80-bit format, against which the tests
+// and the routines' sweep check TExtended bit for bit.
 
-#include "calc/URakiaMain.h"
 #include "calc/UExtended.h"
+#include "calc/URakiaMain.h"
 
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
 namespace ExtendedSteps {
 
 // long double is the x87's format where it has a 64-bit significand and the x87's exponent range
-// on x86-64: there the x87 computes it, in the precision that its control word keeps at 64 bits.
+// on x86-64; the tests compare with it where the system leaves the x87 at its full precision.
 inline constexpr bool NativeIsX87 =
 #if defined(__x86_64__)
     std::numeric_limits<long double>::digits == 64 &&
@@ -82,12 +81,10 @@ template <typename Extended> double SoluteMass(double Water, double Percent) {
     return double(product / difference);
 }
 
-// The type of the public routines. VELBOMAT_EXACT_EXTENDED forces TExtended, so that a native
-// build computes as a WebAssembly build does.
-#if defined(VELBOMAT_EXACT_EXTENDED)
+// The type of the public routines, on every target. The x87's long double is ten to twenty
+// times faster, but a routine takes a tenth of a microsecond either way (bench/calc_bench), and
+// one type everywhere gives the desktop the very steps that the WebAssembly build is tested
+// with, free of the x87's precision control, which a library or a system may lower to 53 bits.
 using Extended = TExtended;
-#else
-using Extended = std::conditional_t<NativeIsX87, long double, TExtended>;
-#endif
 
 } // namespace ExtendedSteps

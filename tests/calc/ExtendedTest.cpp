@@ -40,8 +40,7 @@ long double ToNative(TExtended x) {
         const std::uint64_t significand = x.Significand();
         const std::uint16_t signExponent = x.SignExponent();
         std::memcpy(&n, &significand, sizeof significand);
-        std::memcpy(reinterpret_cast<unsigned char*>(&n) + 8, &signExponent,
-                    sizeof signExponent);
+        std::memcpy(reinterpret_cast<unsigned char*>(&n) + 8, &signExponent, sizeof signExponent);
     }
     return n;
 }
@@ -76,25 +75,40 @@ TExtended Bits(std::uint16_t signExponent, std::uint64_t significand) {
 std::vector<TExtended> HardValues() {
     const std::uint16_t one = 16383;
     std::vector<TExtended> v = {
-        Bits(0, 0), Bits(0x8000, 0),                                 // zeros
-        Bits(0x7FFF, Top), Bits(0xFFFF, Top),                        // infinities
-        Bits(0x7FFF, Top | (Top >> 1)), Bits(0xFFFF, Top | (Top >> 1)), // quiet NaNs
-        Bits(0x7FFF, Top | (Top >> 1) | 0x1234), Bits(0xFFFF, Top | 0xABCD00000000), // payloads
-        Bits(0xFFFF, Top | (Top >> 1) | 0x1234),                     // the same, negative
-        Bits(0x7FFF, Top | 1), Bits(0x7FFF, Top | 0x1234),           // signalling NaNs
+        Bits(0, 0),
+        Bits(0x8000, 0), // zeros
+        Bits(0x7FFF, Top),
+        Bits(0xFFFF, Top), // infinities
+        Bits(0x7FFF, Top | (Top >> 1)),
+        Bits(0xFFFF, Top | (Top >> 1)), // quiet NaNs
+        Bits(0x7FFF, Top | (Top >> 1) | 0x1234),
+        Bits(0xFFFF, Top | 0xABCD00000000),      // payloads
+        Bits(0xFFFF, Top | (Top >> 1) | 0x1234), // the same, negative
+        Bits(0x7FFF, Top | 1),
+        Bits(0x7FFF, Top | 0x1234), // signalling NaNs
         Bits(0xFFFF, Top | 1),
-        Bits(one, Top), Bits(one | 0x8000, Top),                     // +-1
-        Bits(one - 1, Top), Bits(one + 1, Top | (Top >> 1)),         // 0.5, 3
-        Bits(one, Top | (Top >> 1)), Bits(one + 1, Top | (Top >> 2)), // 1.5, 2.5
-        Bits(0x8000 | (one - 1), Top), Bits(0x8000 | (one + 1), Top | (Top >> 2)), // -0.5, -2.5
-        Bits(one - 2, ~std::uint64_t{0}),                            // just below 0.5
-        Bits(one + 62, ~std::uint64_t{0}),                           // 2^64 - 1
-        Bits(one + 61, Top | 1),                                     // 2^62 + 0.5
-        Bits(one + 62, Top | 1),                                     // 2^63 + 1
-        Bits(0x7FFE, ~std::uint64_t{0}), Bits(0xFFFE, ~std::uint64_t{0}), // largest
-        Bits(1, Top), Bits(0x8001, Top),                             // least normal
-        Bits(0, 1), Bits(0x8000, 1), Bits(0, Top - 1), Bits(0, 0x123456789),  // denormals
-        Bits(one, Top | 1), Bits(one, ~std::uint64_t{0}),            // 1 + ulp, 2 - ulp
+        Bits(one, Top),
+        Bits(one | 0x8000, Top), // +-1
+        Bits(one - 1, Top),
+        Bits(one + 1, Top | (Top >> 1)), // 0.5, 3
+        Bits(one, Top | (Top >> 1)),
+        Bits(one + 1, Top | (Top >> 2)), // 1.5, 2.5
+        Bits(0x8000 | (one - 1), Top),
+        Bits(0x8000 | (one + 1), Top | (Top >> 2)), // -0.5, -2.5
+        Bits(one - 2, ~std::uint64_t{0}),           // just below 0.5
+        Bits(one + 62, ~std::uint64_t{0}),          // 2^64 - 1
+        Bits(one + 61, Top | 1),                    // 2^62 + 0.5
+        Bits(one + 62, Top | 1),                    // 2^63 + 1
+        Bits(0x7FFE, ~std::uint64_t{0}),
+        Bits(0xFFFE, ~std::uint64_t{0}), // largest
+        Bits(1, Top),
+        Bits(0x8001, Top), // least normal
+        Bits(0, 1),
+        Bits(0x8000, 1),
+        Bits(0, Top - 1),
+        Bits(0, 0x123456789), // denormals
+        Bits(one, Top | 1),
+        Bits(one, ~std::uint64_t{0}), // 1 + ulp, 2 - ulp
     };
     // Around each narrower format's limits: the tie at the largest value (rounds to infinity),
     // just below it, the least normal and subnormal numbers, their halves and three quarters.
@@ -105,29 +119,31 @@ std::vector<TExtended> HardValues() {
         const auto ulp = Top >> (f.precision - 1);
         const auto max = ~std::uint64_t{0} << (64 - f.precision);
         for (const std::uint16_t sign : {std::uint16_t{0}, std::uint16_t{0x8000}}) {
-            const auto biased = [&](int e) { return static_cast<std::uint16_t>(sign | (one + e)); };
+            const auto biased = [&](int e) {
+                return static_cast<std::uint16_t>(sign | (one + e));
+            };
             v.push_back(Bits(biased(f.maxExponent), max));
             v.push_back(Bits(biased(f.maxExponent), max | (ulp >> 1)));       // tie: infinity
             v.push_back(Bits(biased(f.maxExponent), max | ((ulp >> 1) - 1))); // below the tie
             v.push_back(Bits(biased(f.maxExponent + 1), Top));
-            v.push_back(Bits(biased(0), Top | (ulp >> 1)));                   // tie to even: 1
-            v.push_back(Bits(biased(0), Top | ulp | (ulp >> 1)));             // tie to even: up
-            v.push_back(Bits(biased(0), Top | (ulp >> 1) | 1));               // above the tie
+            v.push_back(Bits(biased(0), Top | (ulp >> 1)));       // tie to even: 1
+            v.push_back(Bits(biased(0), Top | ulp | (ulp >> 1))); // tie to even: up
+            v.push_back(Bits(biased(0), Top | (ulp >> 1) | 1));   // above the tie
             v.push_back(Bits(biased(f.minExponent), Top));
-            v.push_back(Bits(biased(f.minExponent - 1), Top | (Top >> 1)));   // subnormal tie
+            v.push_back(Bits(biased(f.minExponent - 1), Top | (Top >> 1))); // subnormal tie
             const int least = f.minExponent - (f.precision - 1);
             for (int e = least - 2; e <= least + 1; ++e) {
                 v.push_back(Bits(biased(e), Top));
                 v.push_back(Bits(biased(e), Top | (Top >> 1)));
                 v.push_back(Bits(biased(e), Top | 1));
             }
-            v.push_back(Bits(biased(f.minExponent - 1), ~std::uint64_t{0}));  // rounds to normal
+            v.push_back(Bits(biased(f.minExponent - 1), ~std::uint64_t{0})); // rounds to normal
         }
     }
     return v;
 }
 
-#define EXPECT_SAME_BITS(exact, native, what)                                                    \
+#define EXPECT_SAME_BITS(exact, native, what)                                                      \
     EXPECT_EQ(Bits(exact), Bits(FromNative(native))) << what
 
 std::string Describe(TExtended a, TExtended b) {
@@ -176,11 +192,21 @@ TEST_F(ExtendedLikeX87, HardValuesInEveryPairing) {
 
 template <typename Float> std::vector<Float> HardNarrow() {
     using Limits = std::numeric_limits<Float>;
-    std::vector<Float> v = {Float(0),          -Float(0),          Float(1),
-                            Float(-2.5),       Limits::max(),      -Limits::max(),
-                            Limits::min(),     Limits::denorm_min(), -Limits::denorm_min(),
-                            Limits::min() / 3, Limits::infinity(), -Limits::infinity(),
-                            Limits::quiet_NaN(), -Limits::quiet_NaN(), Limits::signaling_NaN()};
+    std::vector<Float> v = {Float(0),
+                            -Float(0),
+                            Float(1),
+                            Float(-2.5),
+                            Limits::max(),
+                            -Limits::max(),
+                            Limits::min(),
+                            Limits::denorm_min(),
+                            -Limits::denorm_min(),
+                            Limits::min() / 3,
+                            Limits::infinity(),
+                            -Limits::infinity(),
+                            Limits::quiet_NaN(),
+                            -Limits::quiet_NaN(),
+                            Limits::signaling_NaN()};
     // A signalling NaN with a payload, which loading quietens.
     using Bits = decltype(BitsOf(Float(0)));
     Bits snan = BitsOf(Limits::infinity()) | 0x5;
@@ -231,8 +257,8 @@ private:
 
     int Exponent() {
         constexpr int one = 16383;
-        constexpr int centres[] = {one,        one + 127,  one - 126,   one - 149, one + 1023,
-                                   one - 1022, one - 1074, 0,           1,         0x7FFE,
+        constexpr int centres[] = {one,        one + 127,  one - 126,  one - 149, one + 1023,
+                                   one - 1022, one - 1074, 0,          1,         0x7FFE,
                                    one + 63,   one - 64,   one + 8191, one - 8191};
         switch (Pick(0, 2)) {
         case 0:
