@@ -328,12 +328,21 @@ TExtended operator/(TExtended a, TExtended b) {
     const TUnpacked ua = Unpack(a), ub = Unpack(b);
     // 2^64 * a / b lies in (2^63, 2^65); two more quotient bits give at least 66, enough to
     // round with the remainder as sticky.
+    // One wide division; the two further bits come from comparisons.
+    const Wide divisor = ub.significand;
     const Wide numerator = Wide{ua.significand} << 64;
-    const Wide quotient = numerator / ub.significand;
-    const Wide remainder = (numerator % ub.significand) << 2;
-    const Wide more = remainder / ub.significand;
-    const bool sticky = remainder % ub.significand != 0;
-    return Round(negative, ua.exponent - ub.exponent - 66, (quotient << 2) | more, sticky);
+    const Wide quotient = numerator / divisor;
+    Wide remainder = (numerator - quotient * divisor) << 2;
+    Wide more = 0;
+    if (remainder >= divisor << 1) {
+        remainder -= divisor << 1;
+        more = 2;
+    }
+    if (remainder >= divisor) {
+        remainder -= divisor;
+        more += 1;
+    }
+    return Round(negative, ua.exponent - ub.exponent - 66, quotient << 2 | more, remainder != 0);
 }
 
 bool operator==(TExtended a, TExtended b) {

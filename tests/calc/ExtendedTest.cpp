@@ -178,6 +178,10 @@ protected:
     void SetUp() override {
         if (!X87)
             GTEST_SKIP() << "long double is not the x87's format here";
+        // A system may start programs with the x87 at 53 bits; then it is no reference.
+        volatile long double one = 1, last = 0x1p-63L;
+        if (one + last == one)
+            GTEST_SKIP() << "the x87 runs below its full precision here";
     }
 };
 

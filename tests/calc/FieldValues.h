@@ -73,9 +73,12 @@ public:
             v = Real(0, max);
             break;
         case 1:
-        case 2:
-            v = std::ldexp(Real(1, 2), Int(-1074, std::ilogb(max)));
+        case 2: {
+            // Drawn in this order: the order of a call's arguments is the compiler's choice.
+            const int exponent = Int(-1074, std::ilogb(max));
+            v = std::ldexp(Real(1, 2), exponent);
             break;
+        }
         case 3:
             v = awkward[Int(0, static_cast<int>(std::size(awkward)) - 1)];
             break;
