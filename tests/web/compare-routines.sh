@@ -7,7 +7,8 @@
 #   tests/web/compare-routines.sh [seed [count]]     (defaults: 1 and 1000000 cases per routine)
 #
 # Needs only emscripten (em++) and node, besides a native C++20 compiler (c++, g++ or clang++;
-# CXX chooses). OUT chooses the working folder (default build/web-routines).
+# CXX chooses); with GoogleTest's source (Debian: googletest) it also runs the routines' tests
+# under Node. OUT chooses the working folder (default build/web-routines).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seed=${1:-1}
@@ -75,18 +76,48 @@ if ((x87 != 0)); then
     exit 1
 fi
 total=$(awk 'NR > 1 { n += $4 } END { print n }' "$out/native.txt")
+status=0
 if cmp -s "$out/native.txt" "$out/wasm.txt"; then
     echo "compare-routines: 0 differences: $total results alike bit for bit, native and WebAssembly"
-    exit 0
+else
+    status=1
+    differing=$(diff "$out/native.txt" "$out/wasm.txt" | grep -c '^<' || true)
+    echo "compare-routines: $differing of $(($(wc -l <"$out/native.txt") - 1)) lines differ:" >&2
+    diff "$out/native.txt" "$out/wasm.txt" >&2 || true
+    # Result by result, to name the first cases where the two builds part.
+    "$out/sweep-native" "$seed" "$count" --dump >"$out/native-dump.txt" 2>/dev/null || true
+    node --no-experimental-fetch "$out/sweep.js" "$seed" "$count" --dump >"$out/wasm-dump.txt"
+    cases=$(paste "$out/native-dump.txt" "$out/wasm-dump.txt" |
+            awk -F'\t' '$1 != $2 { if (++n <= 5) print "  native " $1 ", wasm " $2 > "/dev/stderr" }
+                        END { print n + 0 }')
+    echo "compare-routines: $cases of $total results differ (the first ones above)" >&2
 fi
-differing=$(diff "$out/native.txt" "$out/wasm.txt" | grep -c '^<' || true)
-echo "compare-routines: $differing of $(($(wc -l <"$out/native.txt") - 1)) lines differ:" >&2
-diff "$out/native.txt" "$out/wasm.txt" >&2 || true
-# Result by result, to name the first case where the two builds part.
-"$out/sweep-native" "$seed" "$count" --dump >"$out/native-dump.txt" 2>/dev/null || true
-node --no-experimental-fetch "$out/sweep.js" "$seed" "$count" --dump >"$out/wasm-dump.txt"
-cases=$(paste "$out/native-dump.txt" "$out/wasm-dump.txt" |
-        awk -F'\t' '$1 != $2 { if (++n <= 5) print "  native " $1 ", wasm " $2 > "/dev/stderr" }
-                    END { print n + 0 }')
-echo "compare-routines: $cases of $total results differ (the first ones above)" >&2
-exit 1
+
+# The routines' own tests (worked examples, ties, table edges, property tests) in WebAssembly,
+# from GoogleTest's source where it is installed (Debian: googletest). The comparisons with the
+# x87 among them skip themselves there.
+gtest=${GTEST_SOURCE:-/usr/src/googletest/googletest}
+if [[ -f $gtest/src/gtest-all.cc ]]; then
+    echo "6. The routines' tests in WebAssembly"
+    tests=("$root"/tests/calc/{DilutionTest,MixTest,CorrectionTest,SoluteMassTest,PropertyTest,ExtendedTest}.cpp)
+    # GoogleTest's own source is built once, and without the project's warnings.
+    if [[ ! -f $out/gtest_main.o || $gtest/src/gtest-all.cc -nt $out/gtest_main.o ]]; then
+        em++ -O2 -std=c++20 -I"$gtest/include" -I"$gtest" -c "$gtest/src/gtest-all.cc" \
+            -o "$out/gtest-all.o"
+        em++ -O2 -std=c++20 -I"$gtest/include" -c "$gtest/src/gtest_main.cc" -o "$out/gtest_main.o"
+    fi
+    em++ "${flags[@]}" -I"$gtest/include" -sENVIRONMENT=node "${sources[@]:0:3}" "${tests[@]}" \
+        "$out/gtest-all.o" "$out/gtest_main.o" -o "$out/calc_tests.js"
+    if node --no-experimental-fetch "$out/calc_tests.js" >"$out/calc_tests.txt" 2>&1; then
+        passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\./\1/p' "$out/calc_tests.txt")
+        skipped=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\?,.*/\1/p' "$out/calc_tests.txt")
+        echo "compare-routines: the routines' tests passed in WebAssembly: $passed passed, ${skipped:-0} skipped (the comparisons with the x87)"
+    else
+        status=1
+        grep -E 'Failure|FAILED' "$out/calc_tests.txt" | head -20 >&2
+        echo "compare-routines: the routines' tests failed in WebAssembly ($out/calc_tests.txt)" >&2
+    fi
+else
+    echo "6. The routines' tests in WebAssembly: skipped, no GoogleTest source in $gtest"
+fi
+exit $status
