@@ -1,6 +1,7 @@
 // Times the calculation routines and checks that they allocate nothing: every operator new of
 // this program is counted, and a routine whose timed loop allocates fails the run.
 #include "calc/SoluteMass.h"
+#include "calc/UExtendedSteps.h"
 #include "calc/URakiaMain.h"
 
 #include <benchmark/benchmark.h>
@@ -44,63 +45,85 @@ template <typename Body> void Measure(benchmark::State& state, Body body) {
     }
 }
 
-void BM_DilutionWater(benchmark::State& state) {
+// Each routine as the program runs it, in TExtended, and its same steps in long double, the
+// x87's 80-bit format on x86-64, which the routines used before: what exactness costs.
+using ExtendedSteps::AlcoholmeterCorrection;
+using ExtendedSteps::DilutionWater;
+using ExtendedSteps::MixTwo;
+using ExtendedSteps::RoundToHundredths;
+using ExtendedSteps::SoluteMass;
+
+template <typename Routine> void BM_DilutionWater(benchmark::State& state, Routine routine) {
     float strength = 60, volume = 10, target = 40;
     Measure(state, [&] {
         benchmark::DoNotOptimize(strength);
         benchmark::DoNotOptimize(volume);
         benchmark::DoNotOptimize(target);
-        float water = DilutionWater(strength, volume, target);
+        float water = routine(strength, volume, target);
         benchmark::DoNotOptimize(water);
     });
 }
-BENCHMARK(BM_DilutionWater);
+BENCHMARK_CAPTURE(BM_DilutionWater, routine, &::DilutionWater);
+BENCHMARK_CAPTURE(BM_DilutionWater, long_double, &DilutionWater<long double>);
 
-void BM_MixTwo(benchmark::State& state) {
+template <typename Routine> void BM_MixTwo(benchmark::State& state, Routine routine) {
     float volume1 = 10, volume2 = 5, strength1 = 60, strength2 = 45;
     Measure(state, [&] {
         benchmark::DoNotOptimize(volume1);
         benchmark::DoNotOptimize(volume2);
         benchmark::DoNotOptimize(strength1);
         benchmark::DoNotOptimize(strength2);
-        TMixResult blend = MixTwo(volume1, volume2, strength1, strength2);
+        TMixResult blend = routine(volume1, volume2, strength1, strength2);
         benchmark::DoNotOptimize(blend);
     });
 }
-BENCHMARK(BM_MixTwo);
+BENCHMARK_CAPTURE(BM_MixTwo, routine, &::MixTwo);
+BENCHMARK_CAPTURE(BM_MixTwo, long_double, &MixTwo<long double>);
 
 // Below, inside and above the table's temperatures: the clamped rows take other branches.
-void BM_AlcoholmeterCorrection(benchmark::State& state) {
+template <typename Routine>
+void BM_AlcoholmeterCorrection(benchmark::State& state, Routine routine) {
     float strength = 52.4f, temperature = static_cast<float>(state.range(0));
     Measure(state, [&] {
         benchmark::DoNotOptimize(strength);
         benchmark::DoNotOptimize(temperature);
-        TCorrectionResult result = AlcoholmeterCorrection(strength, temperature);
+        TCorrectionResult result = routine(strength, temperature);
         benchmark::DoNotOptimize(result);
     });
 }
-BENCHMARK(BM_AlcoholmeterCorrection)->Arg(5)->Arg(17)->Arg(32)->Arg(50);
+BENCHMARK_CAPTURE(BM_AlcoholmeterCorrection, routine, &::AlcoholmeterCorrection)
+    ->Arg(5)
+    ->Arg(17)
+    ->Arg(32)
+    ->Arg(50);
+BENCHMARK_CAPTURE(BM_AlcoholmeterCorrection, long_double, &AlcoholmeterCorrection<long double>)
+    ->Arg(5)
+    ->Arg(17)
+    ->Arg(32)
+    ->Arg(50);
 
-void BM_RoundToHundredths(benchmark::State& state) {
+template <typename Routine> void BM_RoundToHundredths(benchmark::State& state, Routine routine) {
     float value = 40.060001f;
     Measure(state, [&] {
         benchmark::DoNotOptimize(value);
-        double rounded = RoundToHundredths(value);
+        double rounded = routine(value);
         benchmark::DoNotOptimize(rounded);
     });
 }
-BENCHMARK(BM_RoundToHundredths);
+BENCHMARK_CAPTURE(BM_RoundToHundredths, routine, &::RoundToHundredths);
+BENCHMARK_CAPTURE(BM_RoundToHundredths, long_double, &RoundToHundredths<long double>);
 
-void BM_SoluteMass(benchmark::State& state) {
+template <typename Routine> void BM_SoluteMass(benchmark::State& state, Routine routine) {
     double water = 20, percent = 22;
     Measure(state, [&] {
         benchmark::DoNotOptimize(water);
         benchmark::DoNotOptimize(percent);
-        double mass = SoluteMass(water, percent);
+        double mass = routine(water, percent);
         benchmark::DoNotOptimize(mass);
     });
 }
-BENCHMARK(BM_SoluteMass);
+BENCHMARK_CAPTURE(BM_SoluteMass, routine, &::SoluteMass);
+BENCHMARK_CAPTURE(BM_SoluteMass, long_double, &SoluteMass<long double>);
 
 } // namespace
 

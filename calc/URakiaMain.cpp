@@ -1,22 +1,15 @@
 #include "calc/URakiaMain.h"
 
-#include <cmath>
+#include "calc/UExtendedSteps.h"
 
-using Extended = long double;
+using ExtendedSteps::Extended;
 
 float DilutionWater(float Strength, float Volume, float TargetStrength) {
-    const Extended p = Extended(Strength) * Volume;
-    const Extended q = p / TargetStrength;
-    const Extended r = q - Volume;
-    return float(r);
+    return ExtendedSteps::DilutionWater<Extended>(Strength, Volume, TargetStrength);
 }
 
 TMixResult MixTwo(float Volume1, float Volume2, float Strength1, float Strength2) {
-    const Extended a = Extended(Volume1) * Strength1;
-    const Extended b = Extended(Volume2) * Strength2;
-    const Extended s = a + b;
-    const Extended v = Extended(Volume1) + Volume2;
-    return {float(s / v), float(v)};
+    return ExtendedSteps::MixTwo<Extended>(Volume1, Volume2, Strength1, Strength2);
 }
 
 const float CorrectionTable[CorrectionRows][CorrectionColumns] = {
@@ -29,38 +22,15 @@ const float CorrectionTable[CorrectionRows][CorrectionColumns] = {
     {8.29f, 8.05f, 7.92f, 7.41f, 7.03f, 6.35f, 5.50f, 4.80f},
 };
 
-namespace {
-
-// Counts the band limits at or below the value, so the index stays inside the table for any
-// input, infinities and NaN included.
-int BandIndex(Extended value, int firstLimit, int step, int bandCount) {
-    int index = 0;
-    for (int limit = firstLimit; index < bandCount - 1 && value >= limit; limit += step)
-        ++index;
-    return index;
-}
-
-} // namespace
-
 TCorrectionResult AlcoholmeterCorrection(float Strength, float Temperature) {
-    const Extended A = RoundToWhole(Strength);
-    const Extended T = RoundToWhole(Temperature);
-    const int row = BandIndex(T, 15, 5, CorrectionRows);
-    const int column = BandIndex(A, 35, 10, CorrectionColumns);
-    const float e = CorrectionTable[row][column];
-    const Extended reading = float(A);
-    if (T < 20)
-        return {e, float(reading + e)};
-    return {-e, float(reading - e)};
+    return ExtendedSteps::AlcoholmeterCorrection<Extended>(Strength, Temperature);
 }
 
 long double RoundToWhole(long double X) {
-    // nearbyint follows the current rounding mode; the program never leaves round-to-nearest,
-    // whose ties go to even.
-    return std::nearbyint(X);
+    // Exact in any binary format, so long double serves wherever it is not the x87's.
+    return ExtendedSteps::RoundToWhole(X);
 }
 
 double RoundToHundredths(float X) {
-    const Extended hundredths = RoundToWhole(Extended(X) * 100);
-    return double(hundredths / 100);
+    return ExtendedSteps::RoundToHundredths<Extended>(X);
 }

@@ -2,12 +2,8 @@
 
 // Calculation routines of the brandy calculators. Each takes and returns single-precision
 // values, computes in 80-bit extended precision in a fixed order and rounds once at the end,
-// so that every build gives the same bits.
-
-#include <limits>
-
-static_assert(std::numeric_limits<long double>::digits >= 64,
-              "the calculations need an extended type with a 64-bit significand");
+// so that every build gives the same bits: where long double is another format, the extended
+// steps are TExtended's (calc/UExtended.h).
 
 // Litres of water that bring Volume litres at Strength % down to TargetStrength %.
 // Negative when the target is above the strength; the caller keeps TargetStrength off 0.
@@ -35,7 +31,7 @@ extern const float CorrectionTable[CorrectionRows][CorrectionColumns];
 // round to 105 or more use the last column. Nothing outside the table is ever read.
 TCorrectionResult AlcoholmeterCorrection(float Strength, float Temperature);
 
-// Nearest whole number, ties to even (34.5 -> 34, 35.5 -> 36).
+// Nearest whole number, ties to even (34.5 -> 34, 35.5 -> 36). Exact in any format of long double.
 long double RoundToWhole(long double X);
 
 // Nearest hundredth of a single-precision result, ties to even: removes the single-precision

@@ -1,9 +1,11 @@
 // Properties of the routines over many inputs drawn at random: the field values that the windows
 // can pass, from every binade of their ranges down to the subnormals, narrowed to float where the
-// routine takes floats. The draws are seeded, so a failure repeats; the seed is in the test.
+// routine takes floats. The draws are seeded, so a failure repeats; the seed is in the test. The
+// routines' sweep (RoutineSweep.cpp) replays these draws on every target.
+
+#include "FieldValues.h"
 
 #include "calc/SoluteMass.h"
-#include "calc/UFieldRanges.h"
 #include "calc/URakiaMain.h"
 
 #include <gtest/gtest.h>
@@ -11,94 +13,17 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
-#include <random>
 
 namespace {
 
-constexpr int Draws = 200000;
-
-// Field values in (0, max] of a field's range: uniform over the range, spread evenly over its
-// binades (so that tiny and subnormal values are as frequent as ordinary ones), or one of the
-// values at the edges where narrowing to float changes them.
-class FieldValues {
-public:
-    explicit FieldValues(std::uint32_t seed)
-        : random_(seed) {}
-
-    double Positive(const TFieldRange& range) {
-        const double max = range.Max;
-        constexpr double awkward[] = {
-            std::numeric_limits<double>::denorm_min(),
-            1e-300,
-            0.5 * std::numeric_limits<float>::denorm_min(),  // narrows to 0
-            0.75 * std::numeric_limits<float>::denorm_min(), // narrows to the least float
-            std::numeric_limits<float>::denorm_min(),
-            std::numeric_limits<float>::min(),
-            0.004, // shown as 0.00
-            0.01,
-            1,
-        };
-        double v = 0;
-        switch (std::uniform_int_distribution<int>(0, 4)(random_)) {
-        case 0:
-            v = std::uniform_real_distribution<double>(0, max)(random_);
-            break;
-        case 1:
-        case 2: {
-            const int top = std::ilogb(max);
-            const int exponent = std::uniform_int_distribution<int>(-1074, top)(random_);
-            v = std::ldexp(std::uniform_real_distribution<double>(1, 2)(random_), exponent);
-            break;
-        }
-        case 3:
-            v = awkward[std::uniform_int_distribution<std::size_t>(0, std::size(awkward) -
-                                                                          1)(random_)];
-            break;
-        default:
-            // The top of the range, where the narrowing may round up to the bound or past it.
-            v = max - std::uniform_real_distribution<double>(0, 1e-3)(random_) * max;
-            break;
-        }
-        return std::clamp(v, std::numeric_limits<double>::denorm_min(), max);
-    }
-
-    // A value in (0, max] whose float is still above 0: what passes the window's check of a
-    // value that the routine divides by.
-    float PositiveSingle(const TFieldRange& range) {
-        for (;;)
-            if (const float v = float(Positive(range)); v > 0)
-                return v;
-    }
-
-    // Anywhere in the range, its ends included.
-    double Within(const TFieldRange& range) {
-        if (std::uniform_int_distribution<int>(0, 3)(random_) == 0)
-            return std::uniform_int_distribution<int>(0, 1)(random_) ? range.Min : range.Max;
-        return std::uniform_real_distribution<double>(range.Min, range.Max)(random_);
-    }
-
-    // Any float at all, NaN and infinities included.
-    float AnyFloat() {
-        const std::uint32_t bits = std::uniform_int_distribution<std::uint32_t>()(random_);
-        float v;
-        static_assert(sizeof v == sizeof bits);
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
-    }
-
-private:
-    std::mt19937 random_;
-};
+constexpr int Draws = PropertyDraws::Count;
 
 TEST(DilutionWaterProperty, NeverNaNAndFiniteWhenTheWaterFitsAFloat) {
-    FieldValues draw(20260601);
+    FieldValues draw(PropertyDraws::DilutionSeed);
     for (int i = 0; i < Draws; ++i) {
-        const float strength = float(draw.Positive(FieldRange::Strength));
-        const float volume = float(draw.Positive(FieldRange::Volume));
-        const float target = draw.PositiveSingle(FieldRange::Strength);
+        const auto drawn = PropertyDraws::Dilution(draw);
+        const float strength = drawn.strength, volume = drawn.volume, target = drawn.target;
         const auto where = [&] {
             return testing::Message()
                    << "strength " << strength << ", volume " << volume << ", target " << target;
@@ -122,12 +47,11 @@ TEST(DilutionWaterProperty, NeverNaNAndFiniteWhenTheWaterFitsAFloat) {
 }
 
 TEST(MixTwoProperty, BlendLiesBetweenTheBatchesWhateverTheirOrder) {
-    FieldValues draw(20260602);
+    FieldValues draw(PropertyDraws::MixSeed);
     for (int i = 0; i < Draws; ++i) {
-        const float volume1 = draw.PositiveSingle(FieldRange::Volume);
-        const float volume2 = draw.PositiveSingle(FieldRange::Volume);
-        const float strength1 = float(draw.Positive(FieldRange::Strength));
-        const float strength2 = float(draw.Positive(FieldRange::Strength));
+        const auto drawn = PropertyDraws::Mix(draw);
+        const float volume1 = drawn.volume1, volume2 = drawn.volume2, strength1 = drawn.strength1,
+                    strength2 = drawn.strength2;
         const auto where = [&] {
             return testing::Message() << volume1 << " l at " << strength1 << " %, " << volume2
                                       << " l at " << strength2 << " %";
@@ -153,10 +77,10 @@ bool InTable(float magnitude) {
 }
 
 TEST(AlcoholmeterCorrectionProperty, FiniteForTheWindowsInputs) {
-    FieldValues draw(20260603);
+    FieldValues draw(PropertyDraws::CorrectionSeed);
     for (int i = 0; i < Draws; ++i) {
-        const float reading = float(draw.Positive(FieldRange::Strength));
-        const float temperature = float(draw.Within(FieldRange::Temperature));
+        const auto drawn = PropertyDraws::Correction(draw);
+        const float reading = drawn.reading, temperature = drawn.temperature;
         const auto where = [&] {
             return testing::Message() << reading << " % at " << temperature << " °C";
         };
@@ -171,10 +95,10 @@ TEST(AlcoholmeterCorrectionProperty, FiniteForTheWindowsInputs) {
 }
 
 TEST(AlcoholmeterCorrectionProperty, ReadsOnlyTheTableForAnyFloats) {
-    FieldValues draw(20260604);
+    FieldValues draw(PropertyDraws::AnyCorrectionSeed);
     for (int i = 0; i < Draws; ++i) {
-        const float reading = draw.AnyFloat();
-        const float temperature = draw.AnyFloat();
+        const auto drawn = PropertyDraws::AnyCorrection(draw);
+        const float reading = drawn.reading, temperature = drawn.temperature;
         const auto where = [&] {
             return testing::Message() << reading << " % at " << temperature << " °C";
         };
@@ -188,13 +112,10 @@ TEST(AlcoholmeterCorrectionProperty, ReadsOnlyTheTableForAnyFloats) {
 }
 
 TEST(SoluteMassProperty, FiniteAndNonNegativeBelowAFullPercent) {
-    FieldValues draw(20260605);
+    FieldValues draw(PropertyDraws::SoluteSeed);
     for (int i = 0; i < Draws; ++i) {
-        const double water = draw.Positive(FieldRange::Water);
-        // The window turns away 100 % and more.
-        double percent = draw.Positive(FieldRange::Strength);
-        if (percent >= 100)
-            percent = std::nextafter(100.0, 0.0);
+        const auto drawn = PropertyDraws::Solute(draw);
+        const double water = drawn.water, percent = drawn.percent;
         const auto where = [&] {
             return testing::Message() << water << " kg of water at " << percent << " %";
         };
