@@ -53,6 +53,15 @@ std::string WidgetRect(const std::string& path) {
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         found[QStringLiteral("text")] = label->text();
     }
+    if (widget->isWindow()) {
+        // The window's frame, which the browser platform draws: its title bar holds the close
+        // button.
+        const QRect frame = widget->frameGeometry();
+        found[QStringLiteral("frameX")] = frame.x();
+        found[QStringLiteral("frameY")] = frame.y();
+        found[QStringLiteral("frameWidth")] = frame.width();
+        found[QStringLiteral("frameHeight")] = frame.height();
+    }
     found[QStringLiteral("x")] = rect.x();
     found[QStringLiteral("y")] = rect.y();
     found[QStringLiteral("width")] = rect.width();

@@ -144,11 +144,17 @@ class Run:
 
     def close_window(self, window):
         if self.profile["touch"]:
+            # The phone's back gesture.
             self.page.evaluate("history.back()")
         else:
-            self.tap(f"{window}/BackButton") if self.widget(f"{window}/BackButton") else \
-                self.page.evaluate(
-                    "qtLoader.module().velbomatWidget && history.back()")
+            # The close button at the right end of the title bar that the browser platform draws.
+            w = self.wait_widget(f"{window}/", window)
+            title = w["y"] - w["frameY"]
+            x = w["frameX"] + w["frameWidth"] - title / 2 - 2
+            y = w["frameY"] + title / 2
+            for kind in ("mousePressed", "mouseReleased"):
+                self.page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                               clickCount=1)
         self.wait_widget(f"{window}/", f"{window} closed", lambda w: not w["visible"])
 
     # --- the checks -----------------------------------------------------------------------
