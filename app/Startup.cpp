@@ -47,6 +47,8 @@ bool LoadQtTranslation() {
     const QString folders[] = {
         QLibraryInfo::path(QLibraryInfo::TranslationsPath),
         QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+        // Built into the browser build, which has no folders of its own.
+        QStringLiteral(":/translations"),
     };
     for (const QString& folder : folders) {
         if (translator->load(QStringLiteral("qtbase_bg"), folder)) {

@@ -25,6 +25,20 @@ function(velbomat_web_fonts target)
         FILES ${fonts})
 endfunction()
 
+# Qt's own texts in Bulgarian (the fields' context menu, ...): a browser has no folder to load
+# them from.
+function(velbomat_web_translation target)
+    set(translations /usr/share/qt6/translations)
+    if(NOT EXISTS ${translations}/qtbase_bg.qm)
+        message(FATAL_ERROR "Qt's Bulgarian translation is missing (Debian: qt6-translations-l10n)")
+    endif()
+    qt_add_resources(${target} webtranslations
+        PREFIX /translations
+        BASE ${translations}
+        OPTIONS --no-compress
+        FILES ${translations}/qtbase_bg.qm)
+endfunction()
+
 # build/web/site (or the folder given): the page, Qt's loader, the module, the manifest with
 # the icons, and the service worker.
 function(velbomat_web_site target site)
