@@ -317,8 +317,8 @@ void TFadeImage::DrawBand(int firstRow, int rows) {
     auto rowStart = rowRuns_.cbegin() + firstRow;
     for (int y = 0; y < rows; ++y, ++rowStart) {
         auto* out = reinterpret_cast<QRgb*>(band_.scanLine(y));
-        const auto end = runs_.cbegin() + rowStart[1];
-        for (auto run = runs_.cbegin() + rowStart[0]; run != end; ++run) {
+        const auto end = runs_.cbegin() + std::ptrdiff_t(rowStart[1]);
+        for (auto run = runs_.cbegin() + std::ptrdiff_t(rowStart[0]); run != end; ++run) {
             const float left = startLeaves_[run->start] * stopLeaves_[run->stop];
             // The cover of both together is a level of 0 to 255, like each shape's own.
             out = std::fill_n(out, run->length, shades_[uchar((1 - left) * 255 + 0.5f)]);
