@@ -15,18 +15,13 @@ import sys
 import tempfile
 import time
 import traceback
-import warnings
 
-import gi
-
-gi.require_version("Atspi", "2.0")
+# The shared module, read from the sources, which the tests leave as they found them.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from atspi_common import (LOCALE, Checks, Failed, application, number,  # noqa: E402
+                          showing_window, states, text_of, walk)
 from gi.repository import Atspi, GLib  # noqa: E402
-
-LOCALE = os.environ.get("VELBOMAT_TEST_LOCALE", "bg_BG")
-DECIMAL_POINT = "," if LOCALE.startswith("bg") else "."
-
-# The calls a screen reader of Debian 12 makes, some deprecated in later versions of AT-SPI.
-warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 # X keysyms of the keys the walk presses.
 KEY_TAB = 0xFF09
@@ -48,25 +43,6 @@ GUIDE_THIRD_LINE = ("За коригиране на алкохолния гра�
 GUIDE_LAST_LINE = "което би се получило при еднократно добавяне на цялото количество вода."
 
 
-def number(text):
-    """A number as the program shows it in the locale under test."""
-    return text.replace(".", DECIMAL_POINT)
-
-
-class Failed(Exception):
-    pass
-
-
-def states(obj):
-    return {state.value_nick for state in obj.get_state_set().get_states()}
-
-
-def text_of(obj):
-    if "Text" not in obj.get_interfaces():
-        return ""
-    return Atspi.Text.get_text(obj, 0, Atspi.Text.get_character_count(obj))
-
-
 def group_of(obj):
     """The caption of the group box that the object lies in, which a reader announces as the
     focus enters it."""
@@ -86,19 +62,11 @@ def line(said):
     return f"{role} | {name} | {group} | {value}"
 
 
-def walk(obj):
-    yield obj
-    for i in range(obj.get_child_count()):
-        child = obj.get_child_at_index(i)
-        if child is not None:
-            yield from walk(child)
-
-
-class Reader:
+class Reader(Checks):
     """The program under test and what its accessibility tree tells."""
 
     def __init__(self, program):
-        self.errors = []
+        super().__init__()
         self.focus = []  # what each focus change made heard
         self.activated = []  # (role, name) of each activated window
         self.caret_moves = 0
@@ -121,17 +89,8 @@ class Reader:
     def _found(self):
         if self.process.poll() is not None:
             raise Failed(f"the program ended with {self.process.returncode}")
-        desktop = Atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(i)
-            try:
-                if app is not None and app.get_process_id() == self.process.pid \
-                        and app.get_child_count() > 0:
-                    self.app = app
-                    return True
-            except GLib.Error:
-                continue
-        return False
+        self.app = application(self.process.pid)
+        return self.app is not None
 
     def _on_event(self, event):
         try:
@@ -193,26 +152,13 @@ class Reader:
                              f"windows activated: {self.activated[-3:]}")
             time.sleep(0.02)
 
-    def check(self, ok, message):
-        if not ok:
-            self.errors.append(message)
-            print("FAIL:", message)
-
     def expect(self, actual, expected, what):
         self.check(actual == expected, f"{what}: got {actual!r}, expected {expected!r}")
 
     # Finding things.
 
     def window(self, role, name):
-        for i in range(self.app.get_child_count()):
-            try:
-                window = self.app.get_child_at_index(i)
-                if window is not None and window.get_role_name() == role \
-                        and window.get_name() == name and "showing" in states(window):
-                    return window
-            except GLib.Error:
-                continue  # a window closed while it was being looked at
-        return None
+        return showing_window(self.app, name, role)
 
     def wait_window(self, role, name):
         found = []

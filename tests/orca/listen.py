@@ -31,18 +31,14 @@ import subprocess
 import sys
 import time
 import traceback
-import warnings
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, Gio, GLib  # noqa: E402
-
-warnings.filterwarnings("ignore", category=DeprecationWarning)
-
-LOCALE = os.environ.get("VELBOMAT_TEST_LOCALE", "bg_BG")
-DECIMAL_POINT = "," if LOCALE.startswith("bg") else "."
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The shared module, read from the sources, which the tests leave as they found them.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, "..", "lib"))
+from atspi_common import (DECIMAL_POINT, LOCALE, Checks, Failed, application,  # noqa: E402
+                          number, showing_window, states, text_of, walk)
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 # The keys the walk presses, by their X names.
 KEY_TAB = "Tab"
@@ -56,31 +52,6 @@ KEY_CLOSE = "alt+F4"
 # The menu's entries, in order.
 MENU = ["Разреждане на ракия", "Смесване на две ракии", "Температурна корекция",
         "Захарен градус на вино", "Саламура за туршия", "За разреждането", "Помощ", "Отностно"]
-
-
-def number(text):
-    """A number as the program shows it in the locale under test."""
-    return text.replace(".", DECIMAL_POINT)
-
-
-class Failed(Exception):
-    pass
-
-
-def states(obj):
-    return {state.value_nick for state in obj.get_state_set().get_states()}
-
-
-def walk(obj):
-    yield obj
-    for i in range(obj.get_child_count()):
-        child = obj.get_child_at_index(i)
-        if child is not None:
-            yield from walk(child)
-
-
-def text_of(obj):
-    return Atspi.Text.get_text(obj, 0, Atspi.Text.get_character_count(obj))
 
 
 class Speech:
@@ -129,11 +100,11 @@ class Speech:
         return (match.group(1) if match else text).strip()
 
 
-class Listener:
+class Listener(Checks):
     """Orca, the program, and the keys pressed on it."""
 
     def __init__(self, program, work):
-        self.errors = []
+        super().__init__()
         self.work = work
         self.speech = Speech(os.path.join(work, "orca.log"))
         self.started = []
@@ -251,40 +222,16 @@ class Listener:
                 raise Failed(f"Orca never fell quiet; last heard: {self.speech.said[-6:]}")
             time.sleep(0.05)
 
-    # Checking.
-
-    def check(self, ok, message):
-        if not ok:
-            self.errors.append(message)
-            print("FAIL:", message)
-
     # The program over AT-SPI, to find its windows and read what they show.
 
     def connect(self):
         def found():
-            desktop = Atspi.get_desktop(0)
-            for i in range(desktop.get_child_count()):
-                app = desktop.get_child_at_index(i)
-                try:
-                    if app is not None and app.get_process_id() == self.program.pid \
-                            and app.get_child_count() > 0:
-                        self.app = app
-                        return True
-                except GLib.Error:
-                    continue
-            return False
+            self.app = application(self.program.pid)
+            return self.app is not None
         self.wait(found, "the program on the accessibility bus", 60)
 
     def window(self, name):
-        for i in range(self.app.get_child_count()):
-            try:
-                window = self.app.get_child_at_index(i)
-                if window is not None and window.get_name() == name \
-                        and "showing" in states(window):
-                    return window
-            except GLib.Error:
-                continue
-        return None
+        return showing_window(self.app, name)
 
     def fields(self, window):
         return [obj for obj in walk(window) if obj.get_role_name() == "text"]
