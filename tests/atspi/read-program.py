@@ -14,12 +14,11 @@ import subprocess
 import sys
 import tempfile
 import time
-import traceback
 
 # The shared module, read from the sources, which the tests leave as they found them.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
-from atspi_common import (LOCALE, Checks, Failed, application, number,  # noqa: E402
+from atspi_common import (LOCALE, Checks, Failed, application, number, run,  # noqa: E402
                           showing_window, states, text_of, walk)
 from gi.repository import Atspi, GLib  # noqa: E402
 
@@ -122,9 +121,10 @@ class Reader(Checks):
         for kind in self._kinds:
             self._listener.deregister(kind)
 
-    def program_output(self):
+    def report(self):
         self.log.seek(0)
-        return self.log.read().decode(errors="replace")
+        print("--- what the program wrote ---")
+        print(self.log.read().decode(errors="replace"))
 
     # Waiting: the program answers on its own time, the events arrive through the main loop.
 
@@ -435,30 +435,13 @@ def check_guide(reader):
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: read-program.py PROGRAM")
-    reader = None
-    step = "starting the program"
-    try:
-        reader = Reader(sys.argv[1])
-        reader.connect()
-        for check in (check_main_window, check_about_box, check_dilution, check_mix,
-                      check_correction, check_sugar_and_brine, check_guide):
-            step = check.__name__
-            check(reader)
-    except (Failed, GLib.Error) as error:
-        print(f"FAIL in {step}:", error)
-        traceback.print_exc()
-        if reader is not None:
-            reader.errors.append(str(error))
-    finally:
-        if reader is not None:
-            reader.close()
-    if reader is None or reader.errors:
-        if reader is not None:
-            print("--- what the program wrote ---")
-            print(reader.program_output())
-        return 1
-    print(f"OK: the program reads as expected over AT-SPI ({LOCALE})")
-    return 0
+    checks = (check_main_window, check_about_box, check_dilution, check_mix, check_correction,
+              check_sugar_and_brine, check_guide)
+    return run(lambda: Reader(sys.argv[1]),
+               [("starting the program", Reader.connect)]
+               + [(check.__name__, check) for check in checks],
+               f"OK: the program reads as expected over AT-SPI ({LOCALE})",
+               "starting the program")
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@ Importing it asks for the AT-SPI bindings that a screen reader of Debian 12 uses
 """
 
 import os
+import traceback
 import warnings
 
 import gi
@@ -82,3 +83,30 @@ def showing_window(app, name, role=None):
         except GLib.Error:
             continue  # a window closed while it was being looked at
     return None
+
+
+def run(start, steps, ok, starting):
+    """The test's walk. start() returns what is under test, Checks with close() and report();
+    each step, a (what, function) pair, is taken with it in turn, and a fault that stops the walk
+    is said with the step it came in (`starting` for start() itself). Returns the exit status:
+    0, after `ok` is printed, where no check failed."""
+    tested = None
+    what = starting
+    try:
+        tested = start()
+        for what, step in steps:
+            step(tested)
+    except (Failed, GLib.Error, StopIteration) as error:
+        print(f"FAIL in {what}:", error)
+        traceback.print_exc()
+        if tested is not None:
+            tested.errors.append(str(error))
+    finally:
+        if tested is not None:
+            tested.close()
+    if tested is None or tested.errors:
+        if tested is not None:
+            tested.report()
+        return 1
+    print(ok)
+    return 0

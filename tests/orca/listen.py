@@ -30,14 +30,13 @@ import signal
 import subprocess
 import sys
 import time
-import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The shared module, read from the sources, which the tests leave as they found them.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(HERE, "..", "lib"))
 from atspi_common import (DECIMAL_POINT, LOCALE, Checks, Failed, application,  # noqa: E402
-                          number, showing_window, states, text_of, walk)
+                          number, run, showing_window, states, text_of, walk)
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 # The keys the walk presses, by their X names.
@@ -175,6 +174,15 @@ class Listener(Checks):
                 os.kill(pid, signal.SIGTERM)
             except ProcessLookupError:
                 pass
+
+    def report(self):
+        print(f"--- the last {min(40, len(self.speech.said))} utterances ---")
+        for utterance in self.speech.said[-40:]:
+            print(f"    «{utterance}»")
+        print("--- what the program wrote ---")
+        with open(os.path.join(self.work, "program.log"), encoding="utf-8",
+                  errors="replace") as log:
+            print(log.read())
 
     # Waiting: Orca and the program answer on their own time.
 
@@ -438,67 +446,45 @@ class Walk:
                          f"{attributes.get('language')!r}")
 
 
+def languages_heard(listener):
+    """Orca 43 splits what it reads by the "language" text attribute and asks for a voice of each
+    part's language; it speaks with the voice of its own settings all the same (Speech
+    Dispatcher's language, from Orca's locale unless a voice is set)."""
+    asked = {line.split("language='")[1].split("'")[0]
+             for line in listener.speech.lines if "voice requested with language" in line}
+    voices = {match.group(1) for line in listener.speech.lines
+              for match in [re.search(r"\n\s*SD rate .* language (\S+)", line)] if match}
+    print("Languages Orca asked voices for:", sorted(asked))
+    print("Languages Speech Dispatcher spoke in:", sorted(voices))
+    listener.check("bg" in asked, "Orca never read a text as Bulgarian")
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: listen.py PROGRAM WORK")
-    listener = None
-    step = "starting Orca and the program"
-    try:
-        listener = Listener(*sys.argv[1:])
-        walk_ = Walk(listener)
-        step = "the main window"
-        walk_.main_window()
-        step = "the About box"
-        walk_.about_box()
-        step = "the dilution"
-        walk_.calculate("Разреждане на ракия", 0, ["60", "10", "40"], ["5.00"],
-                        "Количество в литри", "Необходимо количество вода")
-        step = "the blend"
-        walk_.calculate("Смесване на две ракии", 1, ["60", "10", "40", "20"],
-                        ["46.67", "30.00"], "Алкохолен градус", "Смесена ракия")
-        step = "the correction"
-        walk_.calculate("Температурна корекция на спиртомер", 2, ["40", "25"],
-                        ["-1.95"], "Коефициент на корекция")
-        step = "the sugar"
-        walk_.calculate("Захарен градус на вино", 3, ["10", "20"], ["2.50"],
-                        "Количество захар в килограми")
-        step = "the brine"
-        zero = number("0.00")
-        walk_.calculate("Саламура за туршия", 4, ["10", "5"], ["0.53"],
-                        "Количество сол в килограми", initial=[zero, zero, zero])
-        step = "the sugar after the brine"
-        walk_.calculate("Захарен градус на вино", 3, ["10", "20"], ["2.50"],
-                        "Количество захар в килограми", initial=[zero, zero, zero])
-        step = "the language"
-        # Orca 43 splits what it reads by the "language" text attribute and asks for a voice of
-        # each part's language; it speaks with the voice of its own settings all the same
-        # (Speech Dispatcher's language, from Orca's locale unless a voice is set).
-        asked = {line.split("language='")[1].split("'")[0]
-                 for line in listener.speech.lines if "voice requested with language" in line}
-        voices = {match.group(1) for line in listener.speech.lines
-                  for match in [re.search(r"\n\s*SD rate .* language (\S+)", line)] if match}
-        print("Languages Orca asked voices for:", sorted(asked))
-        print("Languages Speech Dispatcher spoke in:", sorted(voices))
-        listener.check("bg" in asked, "Orca never read a text as Bulgarian")
-    except (Failed, GLib.Error, StopIteration) as error:
-        print(f"FAIL in {step}:", error)
-        traceback.print_exc()
-        if listener is not None:
-            listener.errors.append(str(error))
-    finally:
-        if listener is not None:
-            listener.close()
-    if listener is None or listener.errors:
-        if listener is not None:
-            print(f"--- the last {min(40, len(listener.speech.said))} utterances ---")
-            for utterance in listener.speech.said[-40:]:
-                print(f"    «{utterance}»")
-            log = os.path.join(listener.work, "program.log")
-            print("--- what the program wrote ---")
-            print(open(log, encoding="utf-8", errors="replace").read())
-        return 1
-    print(f"OK: Orca says what the program shows ({LOCALE})")
-    return 0
+    zero = number("0.00")
+
+    def calculate(*args, **kwargs):
+        return lambda listener: Walk(listener).calculate(*args, **kwargs)
+
+    return run(lambda: Listener(*sys.argv[1:]), [
+        ("the main window", lambda listener: Walk(listener).main_window()),
+        ("the About box", lambda listener: Walk(listener).about_box()),
+        ("the dilution", calculate("Разреждане на ракия", 0, ["60", "10", "40"], ["5.00"],
+                                   "Количество в литри", "Необходимо количество вода")),
+        ("the blend", calculate("Смесване на две ракии", 1, ["60", "10", "40", "20"],
+                                ["46.67", "30.00"], "Алкохолен градус", "Смесена ракия")),
+        ("the correction", calculate("Температурна корекция на спиртомер", 2, ["40", "25"],
+                                     ["-1.95"], "Коефициент на корекция")),
+        ("the sugar", calculate("Захарен градус на вино", 3, ["10", "20"], ["2.50"],
+                                "Количество захар в килограми")),
+        ("the brine", calculate("Саламура за туршия", 4, ["10", "5"], ["0.53"],
+                                "Количество сол в килограми", initial=[zero, zero, zero])),
+        ("the sugar after the brine", calculate("Захарен градус на вино", 3, ["10", "20"],
+                                                ["2.50"], "Количество захар в килограми",
+                                                initial=[zero, zero, zero])),
+        ("the language", languages_heard),
+    ], f"OK: Orca says what the program shows ({LOCALE})", "starting Orca and the program")
 
 
 if __name__ == "__main__":
