@@ -62,9 +62,10 @@ if(VELBOMAT_TESTS)
     add_test(NAME packaging.appstream_validate
              COMMAND appstreamcli validate --no-net --explain ${metainfo_file})
     # Builds the package from the finished build tree, so it needs the program built first.
+    # Skipped (77) where a tool is missing, except in CI.
     add_test(NAME packaging.deb_contents
              COMMAND ${PROJECT_SOURCE_DIR}/tests/packaging/check-deb.sh ${PROJECT_BINARY_DIR}
                      ${VELBOMAT_APP_ID} ${PROJECT_VERSION}
                      ${PROJECT_SOURCE_DIR}/resources/style/emerald-dark.qss)
-    set_tests_properties(packaging.deb_contents PROPERTIES TIMEOUT 300)
+    set_tests_properties(packaging.deb_contents PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 endif()

@@ -14,19 +14,13 @@ import subprocess
 import sys
 import tempfile
 import time
-import traceback
-import warnings
 
-import gi
-
-gi.require_version("Atspi", "2.0")
+# The shared module, read from the sources, which the tests leave as they found them.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from atspi_common import (LOCALE, Checks, Failed, application, number, run,  # noqa: E402
+                          showing_window, states, text_of, walk)
 from gi.repository import Atspi, GLib  # noqa: E402
-
-LOCALE = os.environ.get("VELBOMAT_TEST_LOCALE", "bg_BG")
-DECIMAL_POINT = "," if LOCALE.startswith("bg") else "."
-
-# The calls a screen reader of Debian 12 makes, some deprecated in later versions of AT-SPI.
-warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 # X keysyms of the keys the walk presses.
 KEY_TAB = 0xFF09
@@ -48,25 +42,6 @@ GUIDE_THIRD_LINE = ("За коригиране на алкохолния гра�
 GUIDE_LAST_LINE = "което би се получило при еднократно добавяне на цялото количество вода."
 
 
-def number(text):
-    """A number as the program shows it in the locale under test."""
-    return text.replace(".", DECIMAL_POINT)
-
-
-class Failed(Exception):
-    pass
-
-
-def states(obj):
-    return {state.value_nick for state in obj.get_state_set().get_states()}
-
-
-def text_of(obj):
-    if "Text" not in obj.get_interfaces():
-        return ""
-    return Atspi.Text.get_text(obj, 0, Atspi.Text.get_character_count(obj))
-
-
 def group_of(obj):
     """The caption of the group box that the object lies in, which a reader announces as the
     focus enters it."""
@@ -86,19 +61,11 @@ def line(said):
     return f"{role} | {name} | {group} | {value}"
 
 
-def walk(obj):
-    yield obj
-    for i in range(obj.get_child_count()):
-        child = obj.get_child_at_index(i)
-        if child is not None:
-            yield from walk(child)
-
-
-class Reader:
+class Reader(Checks):
     """The program under test and what its accessibility tree tells."""
 
     def __init__(self, program):
-        self.errors = []
+        super().__init__()
         self.focus = []  # what each focus change made heard
         self.activated = []  # (role, name) of each activated window
         self.caret_moves = 0
@@ -121,17 +88,8 @@ class Reader:
     def _found(self):
         if self.process.poll() is not None:
             raise Failed(f"the program ended with {self.process.returncode}")
-        desktop = Atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(i)
-            try:
-                if app is not None and app.get_process_id() == self.process.pid \
-                        and app.get_child_count() > 0:
-                    self.app = app
-                    return True
-            except GLib.Error:
-                continue
-        return False
+        self.app = application(self.process.pid)
+        return self.app is not None
 
     def _on_event(self, event):
         try:
@@ -163,9 +121,10 @@ class Reader:
         for kind in self._kinds:
             self._listener.deregister(kind)
 
-    def program_output(self):
+    def report(self):
         self.log.seek(0)
-        return self.log.read().decode(errors="replace")
+        print("--- what the program wrote ---")
+        print(self.log.read().decode(errors="replace"))
 
     # Waiting: the program answers on its own time, the events arrive through the main loop.
 
@@ -193,26 +152,13 @@ class Reader:
                              f"windows activated: {self.activated[-3:]}")
             time.sleep(0.02)
 
-    def check(self, ok, message):
-        if not ok:
-            self.errors.append(message)
-            print("FAIL:", message)
-
     def expect(self, actual, expected, what):
         self.check(actual == expected, f"{what}: got {actual!r}, expected {expected!r}")
 
     # Finding things.
 
     def window(self, role, name):
-        for i in range(self.app.get_child_count()):
-            try:
-                window = self.app.get_child_at_index(i)
-                if window is not None and window.get_role_name() == role \
-                        and window.get_name() == name and "showing" in states(window):
-                    return window
-            except GLib.Error:
-                continue  # a window closed while it was being looked at
-        return None
+        return showing_window(self.app, name, role)
 
     def wait_window(self, role, name):
         found = []
@@ -489,30 +435,13 @@ def check_guide(reader):
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: read-program.py PROGRAM")
-    reader = None
-    step = "starting the program"
-    try:
-        reader = Reader(sys.argv[1])
-        reader.connect()
-        for check in (check_main_window, check_about_box, check_dilution, check_mix,
-                      check_correction, check_sugar_and_brine, check_guide):
-            step = check.__name__
-            check(reader)
-    except (Failed, GLib.Error) as error:
-        print(f"FAIL in {step}:", error)
-        traceback.print_exc()
-        if reader is not None:
-            reader.errors.append(str(error))
-    finally:
-        if reader is not None:
-            reader.close()
-    if reader is None or reader.errors:
-        if reader is not None:
-            print("--- what the program wrote ---")
-            print(reader.program_output())
-        return 1
-    print(f"OK: the program reads as expected over AT-SPI ({LOCALE})")
-    return 0
+    checks = (check_main_window, check_about_box, check_dilution, check_mix, check_correction,
+              check_sugar_and_brine, check_guide)
+    return run(lambda: Reader(sys.argv[1]),
+               [("starting the program", Reader.connect)]
+               + [(check.__name__, check) for check in checks],
+               f"OK: the program reads as expected over AT-SPI ({LOCALE})",
+               "starting the program")
 
 
 if __name__ == "__main__":

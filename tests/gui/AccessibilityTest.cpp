@@ -147,30 +147,20 @@ void AccessibilityTest::spokenTextReadsAsBulgarian_data() {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("spoken");
 
-    QTest::newRow("Latin A opening a Cyrillic word")
-        << QStringLiteral("Aлкохолен градус:") << QStringLiteral("Алкохолен градус:");
+    // clang-format off
+    QTest::newRow("Latin A opening a Cyrillic word") << QStringLiteral("Aлкохолен градус:") << QStringLiteral("Алкохолен градус:");
     // A synthesiser reads "°C" sign by sign, brackets and all; the unit is said in words.
-    QTest::newRow("the unit in brackets, written with the ordinal sign")
-        << QStringLiteral("Температура (ºC):") << QStringLiteral("Температура, градуса по Целзий:");
-    QTest::newRow("the unit in brackets, with the degree sign")
-        << QStringLiteral("Температура (°C)") << QStringLiteral("Температура, градуса по Целзий");
-    QTest::newRow("Latin e inside a Cyrillic word, the unit after a number")
-        << QStringLiteral("Въведeната стойност е извън обхвата 10 - 44°C.")
-        << QStringLiteral("Въведената стойност е извън обхвата 10 - 44 градуса по Целзий.");
-    QTest::newRow("the unit after a blank")
-        << QStringLiteral("20 ºC") << QStringLiteral("20 градуса по Целзий");
-    QTest::newRow("a degree that is no Celsius stays")
-        << QStringLiteral("ъгъл 45° Cx") << QStringLiteral("ъгъл 45° Cx");
-    QTest::newRow("every lookalike")
-        << QStringLiteral("жABCEHKMOPTXaceopxy") << QStringLiteral("жАВСЕНКМОРТХасеорху");
-    QTest::newRow("Latin words stay Latin")
-        << QStringLiteral("E-mail: velbomat@example.org, Version 1.0, OK")
-        << QStringLiteral("E-mail: velbomat@example.org, Version 1.0, OK");
-    QTest::newRow("a Latin word beside a Cyrillic one")
-        << QStringLiteral("OK Отказ") << QStringLiteral("OK Отказ");
-    QTest::newRow("already Cyrillic")
-        << QStringLiteral("Количество в литри:") << QStringLiteral("Количество в литри:");
+    QTest::newRow("the unit in brackets, written with the ordinal sign") << QStringLiteral("Температура (ºC):") << QStringLiteral("Температура, градуса по Целзий:");
+    QTest::newRow("the unit in brackets, with the degree sign") << QStringLiteral("Температура (°C)") << QStringLiteral("Температура, градуса по Целзий");
+    QTest::newRow("Latin e inside a Cyrillic word, the unit after a number") << QStringLiteral("Въведeната стойност е извън обхвата 10 - 44°C.") << QStringLiteral("Въведената стойност е извън обхвата 10 - 44 градуса по Целзий.");
+    QTest::newRow("the unit after a blank") << QStringLiteral("20 ºC") << QStringLiteral("20 градуса по Целзий");
+    QTest::newRow("a degree that is no Celsius stays") << QStringLiteral("ъгъл 45° Cx") << QStringLiteral("ъгъл 45° Cx");
+    QTest::newRow("every lookalike") << QStringLiteral("жABCEHKMOPTXaceopxy") << QStringLiteral("жАВСЕНКМОРТХасеорху");
+    QTest::newRow("Latin words stay Latin") << QStringLiteral("E-mail: velbomat@example.org, Version 1.0, OK") << QStringLiteral("E-mail: velbomat@example.org, Version 1.0, OK");
+    QTest::newRow("a Latin word beside a Cyrillic one") << QStringLiteral("OK Отказ") << QStringLiteral("OK Отказ");
+    QTest::newRow("already Cyrillic") << QStringLiteral("Количество в литри:") << QStringLiteral("Количество в литри:");
     QTest::newRow("empty") << QString() << QString();
+    // clang-format on
 }
 
 void AccessibilityTest::spokenTextReadsAsBulgarian() {
@@ -183,18 +173,14 @@ void AccessibilityTest::spokenNamesEndWithoutTheColon_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("a caption's colon")
-        << QStringLiteral("Количество в литри:") << QStringLiteral("Количество в литри");
-    QTest::newRow("no colon") << QStringLiteral("Количество захар в килограми")
-                              << QStringLiteral("Количество захар в килограми");
-    QTest::newRow("a lookalike and a colon")
-        << QStringLiteral("Aлкохолен градус:") << QStringLiteral("Алкохолен градус");
-    QTest::newRow("the unit and a colon")
-        << QStringLiteral("Температура (ºC):") << QStringLiteral("Температура, градуса по Целзий");
-    QTest::newRow("blanks around the colon")
-        << QStringLiteral(" Желан захарен процент : ") << QStringLiteral("Желан захарен процент");
-    QTest::newRow("a colon inside stays") << QStringLiteral("E-mail: velbomat@example.org")
-                                          << QStringLiteral("E-mail: velbomat@example.org");
+    // clang-format off
+    QTest::newRow("a caption's colon") << QStringLiteral("Количество в литри:") << QStringLiteral("Количество в литри");
+    QTest::newRow("no colon") << QStringLiteral("Количество захар в килограми") << QStringLiteral("Количество захар в килограми");
+    QTest::newRow("a lookalike and a colon") << QStringLiteral("Aлкохолен градус:") << QStringLiteral("Алкохолен градус");
+    QTest::newRow("the unit and a colon") << QStringLiteral("Температура (ºC):") << QStringLiteral("Температура, градуса по Целзий");
+    QTest::newRow("blanks around the colon") << QStringLiteral(" Желан захарен процент : ") << QStringLiteral("Желан захарен процент");
+    QTest::newRow("a colon inside stays") << QStringLiteral("E-mail: velbomat@example.org") << QStringLiteral("E-mail: velbomat@example.org");
+    // clang-format on
 }
 
 void AccessibilityTest::spokenNamesEndWithoutTheColon() {
@@ -252,10 +238,10 @@ void AccessibilityTest::fieldsAreNamedByTheirCaptionsInTheirGroups_data() {
         QString name;
         QString group;
     } rows[] = {
+        // clang-format off
         {Opened::Dilution, "IZAlkGrad", strength, QStringLiteral("Изварена Ракия")},
         {Opened::Dilution, "IzKol", litres, QStringLiteral("Изварена Ракия")},
-        {Opened::Dilution, "JelAlkGrad", QStringLiteral("Желан алкохолен градус"),
-         QStringLiteral("Разредена Ракия")},
+        {Opened::Dilution, "JelAlkGrad", QStringLiteral("Желан алкохолен градус"), QStringLiteral("Разредена Ракия")},
         {Opened::Dilution, "KolVod", litres, QStringLiteral("Необходимо количество вода")},
         {Opened::Mix, "AL1", strength, QStringLiteral("Ракия 1")},
         {Opened::Mix, "LI1", litres, QStringLiteral("Ракия 1")},
@@ -276,6 +262,7 @@ void AccessibilityTest::fieldsAreNamedByTheirCaptionsInTheirGroups_data() {
         {Opened::Brine, "EdVoda", water, QString()},
         {Opened::Brine, "EdProcent", QStringLiteral("Желан процент солен разтвор"), QString()},
         {Opened::Brine, "EdResultKol", QStringLiteral("Количество сол в килограми"), QString()},
+        // clang-format on
     };
     for (const auto& row : rows)
         QTest::addRow("%s %s", Window(row.window)->objectName().toUtf8().constData(), row.field)
@@ -319,14 +306,15 @@ void AccessibilityTest::windowsAreNamedWindows_data() {
     QTest::addColumn<Opened>("window");
     QTest::addColumn<QString>("name");
 
+    // clang-format off
     QTest::newRow("dilution") << Opened::Dilution << QStringLiteral("Разреждане на ракия");
     QTest::newRow("mix") << Opened::Mix << QStringLiteral("Смесване на две ракии");
-    QTest::newRow("correction") << Opened::Correction
-                                << QStringLiteral("Температурна корекция на спиртомер");
+    QTest::newRow("correction") << Opened::Correction << QStringLiteral("Температурна корекция на спиртомер");
     QTest::newRow("sugar") << Opened::Sugar << QStringLiteral("Захарен градус на вино");
     QTest::newRow("brine") << Opened::Brine << QStringLiteral("Саламура за туршия");
     // The guide has no title; it is named after its menu entry.
     QTest::newRow("guide") << Opened::Guide << QStringLiteral("За разреждането");
+    // clang-format on
 }
 
 void AccessibilityTest::windowsAreNamedWindows() {
@@ -420,15 +408,16 @@ void AccessibilityTest::pressingAMenuEntryOpensIt_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QWidget*>("opens");
 
+    // clang-format off
     QTest::newRow("dilution") << MenuRow(Opened::Dilution) << static_cast<QWidget*>(FrmVelbomat);
     QTest::newRow("mix") << MenuRow(Opened::Mix) << static_cast<QWidget*>(FrmRakiaMix);
-    QTest::newRow("correction") << MenuRow(Opened::Correction)
-                                << static_cast<QWidget*>(FrmRakiaSpirtomer);
+    QTest::newRow("correction") << MenuRow(Opened::Correction) << static_cast<QWidget*>(FrmRakiaSpirtomer);
     QTest::newRow("sugar") << MenuRow(Opened::Sugar) << static_cast<QWidget*>(FrmVinoTurshiaCalc);
     QTest::newRow("brine") << MenuRow(Opened::Brine) << static_cast<QWidget*>(FrmVinoTurshiaCalc);
     QTest::newRow("guide") << MenuRow(Opened::Guide) << static_cast<QWidget*>(FrmRakiaManual);
     QTest::newRow("help") << HelpRow << static_cast<QWidget*>(nullptr);
     QTest::newRow("about") << AboutRow << static_cast<QWidget*>(FrmRakiaMain->DialogAbout);
+    // clang-format on
 }
 
 // The press action does what a click on the entry does: the menu closes and the entry's window
@@ -536,18 +525,14 @@ void AccessibilityTest::tabWalksEachWindowInOrder_data() {
     QTest::addColumn<QStringList>("order");
 
     // From the first input, through the button, to the results.
-    QTest::newRow("dilution") << Opened::Dilution
-                              << QStringList{"IZAlkGrad", "IzKol", "JelAlkGrad", "Button1",
-                                             "KolVod"};
-    QTest::newRow("mix") << Opened::Mix
-                         << QStringList{"AL1", "LI1", "Al2", "LI2", "Button1", "SUMAL", "SUMLI"};
+    // clang-format off
+    QTest::newRow("dilution") << Opened::Dilution << QStringList{"IZAlkGrad", "IzKol", "JelAlkGrad", "Button1", "KolVod"};
+    QTest::newRow("mix") << Opened::Mix << QStringList{"AL1", "LI1", "Al2", "LI2", "Button1", "SUMAL", "SUMLI"};
     // The window's children run Button1, the results' box, the inputs' box.
-    QTest::newRow("correction") << Opened::Correction
-                                << QStringList{"AL", "TE", "Button1", "KOEF", "ALKKOR"};
-    QTest::newRow("sugar") << Opened::Sugar
-                           << QStringList{"EdVoda", "EdProcent", "Button1", "EdResultKol"};
-    QTest::newRow("brine") << Opened::Brine
-                           << QStringList{"EdVoda", "EdProcent", "Button1", "EdResultKol"};
+    QTest::newRow("correction") << Opened::Correction << QStringList{"AL", "TE", "Button1", "KOEF", "ALKKOR"};
+    QTest::newRow("sugar") << Opened::Sugar << QStringList{"EdVoda", "EdProcent", "Button1", "EdResultKol"};
+    QTest::newRow("brine") << Opened::Brine << QStringList{"EdVoda", "EdProcent", "Button1", "EdResultKol"};
+    // clang-format on
 }
 
 // Tab and Shift+Tab pressed on the window, as the window system delivers them, go round the

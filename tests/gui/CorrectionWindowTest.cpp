@@ -68,14 +68,12 @@ private slots:
         QTest::addColumn<QString>("reading");
         QTest::addColumn<QString>("temperature");
 
-        QTest::newRow("reading zero") << "0"
-                                      << "22";
-        QTest::newRow("reading negative") << "-5"
-                                          << "31";
-        QTest::newRow("reading emptied") << ""
-                                         << "15";
-        QTest::newRow("temperature emptied too") << "0"
-                                                 << "";
+        // clang-format off
+        QTest::newRow("reading zero") << "0" << "22";
+        QTest::newRow("reading negative") << "-5" << "31";
+        QTest::newRow("reading emptied") << "" << "15";
+        QTest::newRow("temperature emptied too") << "0" << "";
+        // clang-format on
     }
 
     void rejectsAMissingReading() {
@@ -101,18 +99,14 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("field");
 
-        QTest::newRow("below 10") << "40"
-                                  << "9.99" << OutOfRange << "TE";
-        QTest::newRow("far below 10") << "40"
-                                      << "-30" << OutOfRange << "TE";
-        QTest::newRow("above 44") << "40"
-                                  << "44.01" << OutOfRange << "TE";
-        QTest::newRow("both bad, reading first") << "0"
-                                                 << "60" << NoReading << "AL";
-        QTest::newRow("10 itself passes") << "40"
-                                          << "10" << QString() << QString();
-        QTest::newRow("44 itself passes") << "40"
-                                          << "44" << QString() << QString();
+        // clang-format off
+        QTest::newRow("below 10") << "40" << "9.99" << OutOfRange << "TE";
+        QTest::newRow("far below 10") << "40" << "-30" << OutOfRange << "TE";
+        QTest::newRow("above 44") << "40" << "44.01" << OutOfRange << "TE";
+        QTest::newRow("both bad, reading first") << "0" << "60" << NoReading << "AL";
+        QTest::newRow("10 itself passes") << "40" << "10" << QString() << QString();
+        QTest::newRow("44 itself passes") << "40" << "44" << QString() << QString();
+        // clang-format on
     }
 
     void guardsTheTemperatureRange() {
@@ -145,90 +139,29 @@ private slots:
         QTest::addColumn<QString>("koef");
         QTest::addColumn<QString>("corrected");
 
-        QTest::newRow("40 % at 15 °C") << "40"
-                                       << "15"
-                                       << "2.00"
-                                       << "42.00";
-        QTest::newRow("43.6 % at 31 °C") << "43.6"
-                                         << "31"
-                                         << "-3.94"
-                                         << "40.06";
-        QTest::newRow("30 % at 12 °C") << "30"
-                                       << "12"
-                                       << "4.12"
-                                       << "34.12";
-        QTest::newRow("60 % at 10 °C") << "60"
-                                       << "10"
-                                       << "3.42"
-                                       << "63.42";
-        QTest::newRow("70.4 % at 25 °C") << "70.4"
-                                         << "25"
-                                         << "-1.65"
-                                         << "68.35";
-        QTest::newRow("55 % at 38 °C") << "55"
-                                       << "38"
-                                       << "-5.40"
-                                       << "49.60";
-        QTest::newRow("90 % at 42 °C") << "90"
-                                       << "42"
-                                       << "-5.50"
-                                       << "84.50";
-        QTest::newRow("96 % at 44 °C") << "96"
-                                       << "44"
-                                       << "-4.80"
-                                       << "91.20";
-        QTest::newRow("50 % at 22 °C") << "50"
-                                       << "22"
-                                       << "0.00"
-                                       << "50.00";
-        QTest::newRow("43.6 % at 22 °C") << "43.6"
-                                         << "22"
-                                         << "0.00"
-                                         << "44.00";
-        QTest::newRow("34.5 % at 19.5 °C") << "34.5"
-                                           << "19.5"
-                                           << "0.00"
-                                           << "34.00";
-        QTest::newRow("45.5 % at 14.5 °C") << "45.5"
-                                           << "14.5"
-                                           << "3.67"
-                                           << "49.67";
-        QTest::newRow("94.5 % at 29.5 °C") << "94.5"
-                                           << "29.5"
-                                           << "-2.67"
-                                           << "91.33";
-        QTest::newRow("35.5 % at 18.5 °C") << "35.5"
-                                           << "18.5"
-                                           << "2.00"
-                                           << "38.00";
-        QTest::newRow("1.5 % at 10 °C") << "1.5"
-                                        << "10"
-                                        << "4.12"
-                                        << "6.12";
-        QTest::newRow("100 % at 10 °C held at 100") << "100"
-                                                    << "10"
-                                                    << "2.06"
-                                                    << "100.00";
-        QTest::newRow("99.5 % at 19 °C held at 100") << "99.5"
-                                                     << "19"
-                                                     << "1.06"
-                                                     << "100.00";
-        QTest::newRow("0.4 % at 40 °C held at 0") << "0.4"
-                                                  << "40"
-                                                  << "-8.29"
-                                                  << "0.00";
-        QTest::newRow("reading typed above 100") << "120"
-                                                 << "10"
-                                                 << "2.06"
-                                                 << "100.00";
-        QTest::newRow("temperature typed above 44") << "96"
-                                                    << "50"
-                                                    << "-4.80"
-                                                    << "91.20";
-        QTest::newRow("temperature typed below 10") << "60"
-                                                    << "5"
-                                                    << "3.42"
-                                                    << "63.42";
+        // clang-format off
+        QTest::newRow("40 % at 15 °C") << "40" << "15" << "2.00" << "42.00";
+        QTest::newRow("43.6 % at 31 °C") << "43.6" << "31" << "-3.94" << "40.06";
+        QTest::newRow("30 % at 12 °C") << "30" << "12" << "4.12" << "34.12";
+        QTest::newRow("60 % at 10 °C") << "60" << "10" << "3.42" << "63.42";
+        QTest::newRow("70.4 % at 25 °C") << "70.4" << "25" << "-1.65" << "68.35";
+        QTest::newRow("55 % at 38 °C") << "55" << "38" << "-5.40" << "49.60";
+        QTest::newRow("90 % at 42 °C") << "90" << "42" << "-5.50" << "84.50";
+        QTest::newRow("96 % at 44 °C") << "96" << "44" << "-4.80" << "91.20";
+        QTest::newRow("50 % at 22 °C") << "50" << "22" << "0.00" << "50.00";
+        QTest::newRow("43.6 % at 22 °C") << "43.6" << "22" << "0.00" << "44.00";
+        QTest::newRow("34.5 % at 19.5 °C") << "34.5" << "19.5" << "0.00" << "34.00";
+        QTest::newRow("45.5 % at 14.5 °C") << "45.5" << "14.5" << "3.67" << "49.67";
+        QTest::newRow("94.5 % at 29.5 °C") << "94.5" << "29.5" << "-2.67" << "91.33";
+        QTest::newRow("35.5 % at 18.5 °C") << "35.5" << "18.5" << "2.00" << "38.00";
+        QTest::newRow("1.5 % at 10 °C") << "1.5" << "10" << "4.12" << "6.12";
+        QTest::newRow("100 % at 10 °C held at 100") << "100" << "10" << "2.06" << "100.00";
+        QTest::newRow("99.5 % at 19 °C held at 100") << "99.5" << "19" << "1.06" << "100.00";
+        QTest::newRow("0.4 % at 40 °C held at 0") << "0.4" << "40" << "-8.29" << "0.00";
+        QTest::newRow("reading typed above 100") << "120" << "10" << "2.06" << "100.00";
+        QTest::newRow("temperature typed above 44") << "96" << "50" << "-4.80" << "91.20";
+        QTest::newRow("temperature typed below 10") << "60" << "5" << "3.42" << "63.42";
+        // clang-format on
     }
 
     void correctsTheReading() {

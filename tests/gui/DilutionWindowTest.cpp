@@ -67,37 +67,19 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("field");
 
-        QTest::newRow("strength emptied") << ""
-                                          << "10"
-                                          << "40" << NoStrength << "IZAlkGrad";
-        QTest::newRow("negative strength") << "-5"
-                                           << "10"
-                                           << "40" << NoStrength << "IZAlkGrad";
-        QTest::newRow("every input zero") << "0"
-                                          << "0"
-                                          << "0" << NoStrength << "IZAlkGrad";
-        QTest::newRow("volume zero") << "60"
-                                     << "0"
-                                     << "40" << NoVolume << "IzKol";
-        QTest::newRow("volume and target zero") << "60"
-                                                << "0"
-                                                << "0" << NoVolume << "IzKol";
-        QTest::newRow("negative volume") << "60"
-                                         << "-10"
-                                         << "40" << NoVolume << "IzKol";
-        QTest::newRow("target zero") << "60"
-                                     << "10"
-                                     << "0" << NoTarget << "JelAlkGrad";
+        // clang-format off
+        QTest::newRow("strength emptied") << "" << "10" << "40" << NoStrength << "IZAlkGrad";
+        QTest::newRow("negative strength") << "-5" << "10" << "40" << NoStrength << "IZAlkGrad";
+        QTest::newRow("every input zero") << "0" << "0" << "0" << NoStrength << "IZAlkGrad";
+        QTest::newRow("volume zero") << "60" << "0" << "40" << NoVolume << "IzKol";
+        QTest::newRow("volume and target zero") << "60" << "0" << "0" << NoVolume << "IzKol";
+        QTest::newRow("negative volume") << "60" << "-10" << "40" << NoVolume << "IzKol";
+        QTest::newRow("target zero") << "60" << "10" << "0" << NoTarget << "JelAlkGrad";
         // Numbers shown as 0,00 are 0, however many digits they had.
-        QTest::newRow("target shown as 0") << "60"
-                                           << "10"
-                                           << "0,001" << NoTarget << "JelAlkGrad";
-        QTest::newRow("volume shown as 0") << "60"
-                                           << "0.004"
-                                           << "40" << NoVolume << "IzKol";
-        QTest::newRow("target vanishes as a float")
-            << "60"
-            << "10" << VanishingInFloat << NoTarget << "JelAlkGrad";
+        QTest::newRow("target shown as 0") << "60" << "10" << "0,001" << NoTarget << "JelAlkGrad";
+        QTest::newRow("volume shown as 0") << "60" << "0.004" << "40" << NoVolume << "IzKol";
+        QTest::newRow("target vanishes as a float") << "60" << "10" << VanishingInFloat << NoTarget << "JelAlkGrad";
+        // clang-format on
     }
 
     void rejectsTheFirstMissingInput() {
@@ -125,56 +107,22 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("water");
 
-        QTest::newRow("60 % to 40 %") << "60"
-                                      << "10"
-                                      << "40"
-                                      << "5.00";
-        QTest::newRow("45 % to 40 %") << "45"
-                                      << "20"
-                                      << "40"
-                                      << "2.50";
-        QTest::newRow("55 % to 42 %") << "55"
-                                      << "25"
-                                      << "42"
-                                      << "7.74";
-        QTest::newRow("96 % to 40 %") << "96"
-                                      << "1"
-                                      << "40"
-                                      << "1.40";
-        QTest::newRow("fractional strength") << "42.5"
-                                             << "7"
-                                             << "40"
-                                             << "0.44";
-        QTest::newRow("equal strengths") << "40"
-                                         << "10"
-                                         << "40"
-                                         << "0.00";
-        QTest::newRow("target above strength shows 0") << "40"
-                                                       << "10"
-                                                       << "45"
-                                                       << "0.00";
-        QTest::newRow("strength above 100 held at 100") << "150"
-                                                        << "10"
-                                                        << "40"
-                                                        << "15.00";
+        // clang-format off
+        QTest::newRow("60 % to 40 %") << "60" << "10" << "40" << "5.00";
+        QTest::newRow("45 % to 40 %") << "45" << "20" << "40" << "2.50";
+        QTest::newRow("55 % to 42 %") << "55" << "25" << "42" << "7.74";
+        QTest::newRow("96 % to 40 %") << "96" << "1" << "40" << "1.40";
+        QTest::newRow("fractional strength") << "42.5" << "7" << "40" << "0.44";
+        QTest::newRow("equal strengths") << "40" << "10" << "40" << "0.00";
+        QTest::newRow("target above strength shows 0") << "40" << "10" << "45" << "0.00";
+        QTest::newRow("strength above 100 held at 100") << "150" << "10" << "40" << "15.00";
         // The window computes with the number that the field shows, 40,00, not with 39,996.
-        QTest::newRow("hidden decimals of the target") << "60"
-                                                       << "1000"
-                                                       << "39,996"
-                                                       << "500.00";
-        QTest::newRow("hidden decimals of the strength") << "60.004"
-                                                         << "1000"
-                                                         << "40"
-                                                         << "500.00";
-        QTest::newRow("water beyond the field") << "100"
-                                                << "2147483648"
-                                                << "1"
-                                                << "2147483648.00";
+        QTest::newRow("hidden decimals of the target") << "60" << "1000" << "39,996" << "500.00";
+        QTest::newRow("hidden decimals of the strength") << "60.004" << "1000" << "40" << "500.00";
+        QTest::newRow("water beyond the field") << "100" << "2147483648" << "1" << "2147483648.00";
         // A smaller target shows as 0,00 and is refused (above).
-        QTest::newRow("water from the smallest target shown") << "100"
-                                                              << "2147483648"
-                                                              << "0.01"
-                                                              << "2147483648.00";
+        QTest::newRow("water from the smallest target shown") << "100" << "2147483648" << "0.01" << "2147483648.00";
+        // clang-format on
     }
 
     void computesTheWater() {

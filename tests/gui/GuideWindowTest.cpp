@@ -68,6 +68,7 @@ private slots:
         QTest::addColumn<QKeySequence>("keys");
         QTest::addColumn<QString>("typed");
 
+        // clang-format off
         QTest::newRow("letters") << QKeySequence() << QStringLiteral("xyz 123");
         QTest::newRow("backspace") << QKeySequence(Qt::Key_Backspace) << QString();
         QTest::newRow("delete") << QKeySequence(Qt::Key_Delete) << QString();
@@ -75,6 +76,7 @@ private slots:
         QTest::newRow("paste") << QKeySequence(QKeySequence::Paste) << QString();
         QTest::newRow("cut everything") << QKeySequence(QKeySequence::Cut) << QString();
         QTest::newRow("undo") << QKeySequence(QKeySequence::Undo) << QString();
+        // clang-format on
     }
 
     void typingChangesNothing() {

@@ -220,15 +220,16 @@ void KeyboardTest::menuOpensAndClosesFromTheKeyboard_data() {
     QTest::addColumn<int>("openModifiers");
     QTest::addColumn<int>("closeKey");
 
+    // clang-format off
     QTest::newRow("Enter, Escape") << int(Qt::Key_Return) << 0 << int(Qt::Key_Escape);
-    QTest::newRow("keypad Enter, Escape")
-        << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << int(Qt::Key_Escape);
+    QTest::newRow("keypad Enter, Escape") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << int(Qt::Key_Escape);
     QTest::newRow("Space, Escape") << int(Qt::Key_Space) << 0 << int(Qt::Key_Escape);
     QTest::newRow("Down, Escape") << int(Qt::Key_Down) << 0 << int(Qt::Key_Escape);
     QTest::newRow("F10, F10") << int(Qt::Key_F10) << 0 << int(Qt::Key_F10);
     QTest::newRow("menu key, menu key") << int(Qt::Key_Menu) << 0 << int(Qt::Key_Menu);
     QTest::newRow("F10, Escape") << int(Qt::Key_F10) << 0 << int(Qt::Key_Escape);
     QTest::newRow("Enter, Tab") << int(Qt::Key_Return) << 0 << int(Qt::Key_Tab);
+    // clang-format on
 }
 
 void KeyboardTest::menuOpensAndClosesFromTheKeyboard() {
@@ -251,6 +252,7 @@ void KeyboardTest::arrowsChooseAnEntry_data() {
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<int>("row");
 
+    // clang-format off
     QTest::newRow("Down: the first") << QList<int>{Qt::Key_Down} << 0;
     QTest::newRow("Home: the first") << QList<int>{Qt::Key_Home} << 0;
     QTest::newRow("Up: the last") << QList<int>{Qt::Key_Up} << 7;
@@ -260,6 +262,7 @@ void KeyboardTest::arrowsChooseAnEntry_data() {
     QTest::newRow("Down at the last stays") << QList<int>{Qt::Key_End, Qt::Key_Down} << 7;
     QTest::newRow("Up at the first stays") << QList<int>{Qt::Key_Home, Qt::Key_Up} << 0;
     QTest::newRow("End, Home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 0;
+    // clang-format on
 }
 
 void KeyboardTest::arrowsChooseAnEntry() {
@@ -385,8 +388,10 @@ void KeyboardTest::correction() {
 void KeyboardTest::sugarAndBrine_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("title");
+    // clang-format off
     QTest::newRow("sugar for wine") << 3 << "Захарен градус на вино";
     QTest::newRow("brine for pickles") << 4 << "Саламура за туршия";
+    // clang-format on
 }
 
 void KeyboardTest::sugarAndBrine() {

@@ -166,23 +166,14 @@ void MainWindowTest::entriesOpenTheirWindows_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("first"); // the input that takes the keyboard
-    QTest::newRow("dilution") << 0 << "FrmVelbomat"
-                              << "Разреждане на ракия"
-                              << "IZAlkGrad";
-    QTest::newRow("two-blend") << 1 << "FrmRakiaMix"
-                               << "Смесване на две ракии"
-                               << "AL1";
-    QTest::newRow("correction") << 2 << "FrmRakiaSpirtomer"
-                                << "Температурна корекция на спиртомер"
-                                << "AL";
-    QTest::newRow("sugar") << 3 << "FrmVinoTurshiaCalc"
-                           << "Захарен градус на вино"
-                           << "EdVoda";
-    QTest::newRow("brine") << 4 << "FrmVinoTurshiaCalc"
-                           << "Саламура за туршия"
-                           << "EdVoda";
-    QTest::newRow("guide") << 5 << "FrmRakiaManual"
-                           << "Велбомат" << QString();
+    // clang-format off
+    QTest::newRow("dilution") << 0 << "FrmVelbomat" << "Разреждане на ракия" << "IZAlkGrad";
+    QTest::newRow("two-blend") << 1 << "FrmRakiaMix" << "Смесване на две ракии" << "AL1";
+    QTest::newRow("correction") << 2 << "FrmRakiaSpirtomer" << "Температурна корекция на спиртомер" << "AL";
+    QTest::newRow("sugar") << 3 << "FrmVinoTurshiaCalc" << "Захарен градус на вино" << "EdVoda";
+    QTest::newRow("brine") << 4 << "FrmVinoTurshiaCalc" << "Саламура за туршия" << "EdVoda";
+    QTest::newRow("guide") << 5 << "FrmRakiaManual" << "Велбомат" << QString();
+    // clang-format on
 }
 
 // Each entry opens its window with the keyboard on its first input, the value selected, so that
@@ -242,9 +233,11 @@ void MainWindowTest::openWindowIsOnlyRaisedAndKeepsItsPlace() {
 
 void MainWindowTest::keysDoNotReachTheClosedMenu_data() {
     QTest::addColumn<QList<int>>("keys");
+    // clang-format off
     QTest::newRow("Enter") << QList<int>{Qt::Key_Return};
     QTest::newRow("keypad Enter") << QList<int>{Qt::Key_Enter};
     QTest::newRow("Down, Enter") << QList<int>{Qt::Key_Down, Qt::Key_Return};
+    // clang-format on
 }
 
 // A chosen entry closes the menu and gives the focus back to the menu button. The hidden list

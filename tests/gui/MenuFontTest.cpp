@@ -112,8 +112,10 @@ private slots:
     // A short window shows the list's scroll bar, which takes its room from the entries.
     void entriesAreDrawnWhole_data() {
         QTest::addColumn<int>("height");
+        // clang-format off
         QTest::newRow("designed") << FrmRakiaMain->DesignSize().height();
         QTest::newRow("short") << 260;
+        // clang-format on
     }
 
     void entriesAreDrawnWhole() {

@@ -79,43 +79,19 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("field");
 
-        QTest::newRow("every input zero") << "0"
-                                          << "0"
-                                          << "0"
-                                          << "0" << NoStrength1 << "AL1";
-        QTest::newRow("strength 1 emptied") << ""
-                                            << "10"
-                                            << "70"
-                                            << "5" << NoStrength1 << "AL1";
-        QTest::newRow("volume 1 zero") << "40"
-                                       << "0"
-                                       << "70"
-                                       << "5" << NoVolume1 << "LI1";
-        QTest::newRow("volume 1 negative") << "40"
-                                           << "-3"
-                                           << "70"
-                                           << "5" << NoVolume1 << "LI1";
-        QTest::newRow("strength 2 zero") << "40"
-                                         << "10"
-                                         << "0"
-                                         << "0" << NoStrength2 << "Al2";
-        QTest::newRow("volume 2 zero") << "40"
-                                       << "10"
-                                       << "70"
-                                       << "0" << NoVolume2 << "LI2";
-        QTest::newRow("volume 1 vanishes as a float") << "40" << VanishingInFloat << "70"
-                                                      << "5" << NoVolume1 << "LI1";
-        QTest::newRow("volume 2 vanishes as a float")
-            << "40"
-            << "10"
-            << "70" << VanishingInFloat << NoVolume2 << "LI2";
-        QTest::newRow("both volumes vanish as floats")
-            << "40" << VanishingInFloat << "70" << VanishingInFloat << NoVolume1 << "LI1";
+        // clang-format off
+        QTest::newRow("every input zero") << "0" << "0" << "0" << "0" << NoStrength1 << "AL1";
+        QTest::newRow("strength 1 emptied") << "" << "10" << "70" << "5" << NoStrength1 << "AL1";
+        QTest::newRow("volume 1 zero") << "40" << "0" << "70" << "5" << NoVolume1 << "LI1";
+        QTest::newRow("volume 1 negative") << "40" << "-3" << "70" << "5" << NoVolume1 << "LI1";
+        QTest::newRow("strength 2 zero") << "40" << "10" << "0" << "0" << NoStrength2 << "Al2";
+        QTest::newRow("volume 2 zero") << "40" << "10" << "70" << "0" << NoVolume2 << "LI2";
+        QTest::newRow("volume 1 vanishes as a float") << "40" << VanishingInFloat << "70" << "5" << NoVolume1 << "LI1";
+        QTest::newRow("volume 2 vanishes as a float") << "40" << "10" << "70" << VanishingInFloat << NoVolume2 << "LI2";
+        QTest::newRow("both volumes vanish as floats") << "40" << VanishingInFloat << "70" << VanishingInFloat << NoVolume1 << "LI1";
         // A volume shown as 0,00 is 0, whatever digits were typed after the two shown.
-        QTest::newRow("both volumes shown as 0") << "40"
-                                                 << "0,004"
-                                                 << "70"
-                                                 << "0,004" << NoVolume1 << "LI1";
+        QTest::newRow("both volumes shown as 0") << "40" << "0,004" << "70" << "0,004" << NoVolume1 << "LI1";
+        // clang-format on
     }
 
     void rejectsTheFirstMissingInput() {
@@ -146,48 +122,15 @@ private slots:
         QTest::addColumn<QString>("strength");
         QTest::addColumn<QString>("volume");
 
-        QTest::newRow("40 % and 70 %") << "40"
-                                       << "10"
-                                       << "70"
-                                       << "5"
-                                       << "50.00"
-                                       << "15.00";
-        QTest::newRow("45 % and 60 %") << "45"
-                                       << "3"
-                                       << "60"
-                                       << "2"
-                                       << "51.00"
-                                       << "5.00";
-        QTest::newRow("fractional strength and volume") << "42.5"
-                                                        << "7"
-                                                        << "55"
-                                                        << "4.5"
-                                                        << "47.39"
-                                                        << "11.50";
-        QTest::newRow("volumes adding up to exactly 1") << "41"
-                                                        << "0.3"
-                                                        << "58"
-                                                        << "0.7"
-                                                        << "52.90"
-                                                        << "1.00";
-        QTest::newRow("equal strengths") << "100"
-                                         << "3"
-                                         << "100"
-                                         << "8"
-                                         << "100.00"
-                                         << "11.00";
-        QTest::newRow("volume beyond the field") << "50"
-                                                 << "2147483648"
-                                                 << "50"
-                                                 << "2147483648"
-                                                 << "50.00"
-                                                 << "2147483648.00";
-        QTest::newRow("volumes above the field held at its maximum") << "50"
-                                                                     << "5000000000"
-                                                                     << "70"
-                                                                     << "2147483648"
-                                                                     << "60.00"
-                                                                     << "2147483648.00";
+        // clang-format off
+        QTest::newRow("40 % and 70 %") << "40" << "10" << "70" << "5" << "50.00" << "15.00";
+        QTest::newRow("45 % and 60 %") << "45" << "3" << "60" << "2" << "51.00" << "5.00";
+        QTest::newRow("fractional strength and volume") << "42.5" << "7" << "55" << "4.5" << "47.39" << "11.50";
+        QTest::newRow("volumes adding up to exactly 1") << "41" << "0.3" << "58" << "0.7" << "52.90" << "1.00";
+        QTest::newRow("equal strengths") << "100" << "3" << "100" << "8" << "100.00" << "11.00";
+        QTest::newRow("volume beyond the field") << "50" << "2147483648" << "50" << "2147483648" << "50.00" << "2147483648.00";
+        QTest::newRow("volumes above the field held at its maximum") << "50" << "5000000000" << "70" << "2147483648" << "60.00" << "2147483648.00";
+        // clang-format on
     }
 
     void computesTheBlend() {

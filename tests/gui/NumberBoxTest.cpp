@@ -158,46 +158,36 @@ void NumberBoxTest::typingCommitsOnFocusLoss_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("shown");
 
+    // clang-format off
     QTest::newRow("whole number") << 0.0 << 100.0 << 0.0 << "42" << 42.0 << "42.00";
     QTest::newRow("point as decimal") << 0.0 << 100.0 << 0.0 << "12.5" << 12.5 << "12.50";
     // Whatever the locale calls its group separator.
     QTest::newRow("comma as decimal") << 0.0 << 1000.0 << 0.0 << "12,5" << 12.5 << "12.50";
-    QTest::newRow("comma as decimal, as the correction is typed")
-        << 0.0 << 100.0 << 0.0 << "43,6" << 43.6 << "43.60";
-    QTest::newRow("a second separator is refused at the key")
-        << 0.0 << 1000.0 << 0.0 << "1,2.3" << 1.23 << "1.23";
+    QTest::newRow("comma as decimal, as the correction is typed") << 0.0 << 100.0 << 0.0 << "43,6" << 43.6 << "43.60";
+    QTest::newRow("a second separator is refused at the key") << 0.0 << 1000.0 << 0.0 << "1,2.3" << 1.23 << "1.23";
     QTest::newRow("emptied field takes Min") << 10.0 << 44.0 << 20.0 << "" << 10.0 << "10.00";
     QTest::newRow("negative clamps to Min") << 0.0 << 100.0 << 3.0 << "-5" << 0.0 << "0.00";
     QTest::newRow("above Max clamps") << 0.0 << 100.0 << 3.0 << "150" << 100.0 << "100.00";
     QTest::newRow("unreadable keeps the old value") << 0.0 << 100.0 << 7.0 << "." << 7.0 << "7.00";
     QTest::newRow("lone sign keeps the old value") << 0.0 << 100.0 << 7.0 << "-" << 7.0 << "7.00";
-    QTest::newRow("letters are dropped while typing")
-        << 0.0 << 100.0 << 0.0 << "1x2 l" << 12.0 << "12.00";
+    QTest::newRow("letters are dropped while typing") << 0.0 << 100.0 << 0.0 << "1x2 l" << 12.0 << "12.00";
     QTest::newRow("leading plus") << 0.0 << 100.0 << 0.0 << "+5" << 5.0 << "5.00";
     QTest::newRow("no leading digit") << 0.0 << 100.0 << 0.0 << ".5" << 0.5 << "0.50";
-    QTest::newRow("exact tie holds the even neighbour")
-        << 0.0 << 100.0 << 0.0 << "0.125" << 0.12 << "0.12";
-    QTest::newRow("exact tie rounds up to even")
-        << 0.0 << 100.0 << 0.0 << "0.375" << 0.38 << "0.38";
-    QTest::newRow("tiny negative is 0, never -0.00")
-        << -10.0 << 10.0 << 1.0 << "-0.001" << 0.0 << "0.00";
+    QTest::newRow("exact tie holds the even neighbour") << 0.0 << 100.0 << 0.0 << "0.125" << 0.12 << "0.12";
+    QTest::newRow("exact tie rounds up to even") << 0.0 << 100.0 << 0.0 << "0.375" << 0.38 << "0.38";
+    QTest::newRow("tiny negative is 0, never -0.00") << -10.0 << 10.0 << 1.0 << "-0.001" << 0.0 << "0.00";
     // A field holds no digit that it does not show.
     QTest::newRow("hidden decimals round up") << 0.0 << 100.0 << 7.0 << "39,996" << 40.0 << "40.00";
-    QTest::newRow("hidden decimals round down")
-        << 0.0 << 100.0 << 7.0 << "40.002" << 40.0 << "40.00";
-    QTest::newRow("a positive number shown as 0")
-        << 0.0 << 100.0 << 7.0 << "0,001" << 0.0 << "0.00";
+    QTest::newRow("hidden decimals round down") << 0.0 << 100.0 << 7.0 << "40.002" << 40.0 << "40.00";
+    QTest::newRow("a positive number shown as 0") << 0.0 << 100.0 << 7.0 << "0,001" << 0.0 << "0.00";
     QTest::newRow("rounded to 100") << 0.0 << 100.0 << 7.0 << "99.999" << 100.0 << "100.00";
-    QTest::newRow("rounded, then clamped at Max")
-        << 0.0 << 100.0 << 7.0 << "100,004" << 100.0 << "100.00";
-    QTest::newRow("rounded, then clamped at Min")
-        << 0.0 << 100.0 << 7.0 << "-0,004" << 0.0 << "0.00";
+    QTest::newRow("rounded, then clamped at Max") << 0.0 << 100.0 << 7.0 << "100,004" << 100.0 << "100.00";
+    QTest::newRow("rounded, then clamped at Min") << 0.0 << 100.0 << 7.0 << "-0,004" << 0.0 << "0.00";
     QTest::newRow("rounded into the range") << 10.0 << 44.0 << 20.0 << "9.996" << 10.0 << "10.00";
-    QTest::newRow("hidden decimals of a large number")
-        << 0.0 << 2147483648.0 << 0.0 << "2147483647,996" << 2147483648.0 << "2147483648.00";
+    QTest::newRow("hidden decimals of a large number") << 0.0 << 2147483648.0 << 0.0 << "2147483647,996" << 2147483648.0 << "2147483648.00";
     QTest::newRow("negative shows a minus") << -10.0 << 10.0 << 1.0 << "-2.5" << -2.5 << "-2.50";
-    QTest::newRow("large range has no group separators")
-        << 0.0 << 2147483648.0 << 0.0 << "3000000000" << 2147483648.0 << "2147483648.00";
+    QTest::newRow("large range has no group separators") << 0.0 << 2147483648.0 << 0.0 << "3000000000" << 2147483648.0 << "2147483648.00";
+    // clang-format on
 }
 
 void NumberBoxTest::typingCommitsOnFocusLoss() {
@@ -265,6 +255,7 @@ void NumberBoxTest::stepsWithArrowsAndWheel_data() {
     QTest::addColumn<double>("value");
 
     using Turns = QList<int>;
+    // clang-format off
     QTest::newRow("up") << 5.5 << int(Qt::Key_Up) << Turns{} << 6.5;
     QTest::newRow("down") << 5.5 << int(Qt::Key_Down) << Turns{} << 4.5;
     QTest::newRow("up clamps at Max") << 99.5 << int(Qt::Key_Up) << Turns{} << 100.0;
@@ -272,9 +263,9 @@ void NumberBoxTest::stepsWithArrowsAndWheel_data() {
     QTest::newRow("wheel up") << 5.0 << 0 << Turns{120} << 6.0;
     QTest::newRow("wheel down clamps") << 0.25 << 0 << Turns{-120} << 0.0;
     QTest::newRow("two notches at once") << 5.0 << 0 << Turns{240} << 7.0;
-    QTest::newRow("touchpad fractions add up to a step")
-        << 5.0 << 0 << Turns{30, 30, 30, 30} << 6.0;
+    QTest::newRow("touchpad fractions add up to a step") << 5.0 << 0 << Turns{30, 30, 30, 30} << 6.0;
     QTest::newRow("touchpad fractions short of a step") << 5.0 << 0 << Turns{30, 60} << 5.0;
+    // clang-format on
 }
 
 void NumberBoxTest::stepsWithArrowsAndWheel() {
@@ -340,11 +331,13 @@ void NumberBoxTest::readOnlyFieldIgnoresTheUser() {
 
 void NumberBoxTest::focusFromTheKeyboardSelectsTheValue_data() {
     QTest::addColumn<int>("arrival");
+    // clang-format off
     QTest::newRow("Tab") << int(ByTab);
     QTest::newRow("Shift+Tab") << int(ByBacktab);
     QTest::newRow("given by code") << int(ByCode);
     QTest::newRow("its window activated again") << int(ByWindowActivation);
     QTest::newRow("a failed check, after its message") << int(ByFailedCheck);
+    // clang-format on
 }
 
 // Whichever way the keyboard brings the user to a field, typing replaces the value; appended to
@@ -422,9 +415,11 @@ void NumberBoxTest::clickInTheFocusedFieldPlacesTheCaret() {
 
 void NumberBoxTest::clickFromAnotherWindowSelects_data() {
     QTest::addColumn<int>("order");
+    // clang-format off
     QTest::newRow("the window activated before the press") << int(ActivatedBeforePress);
     QTest::newRow("the press before the activation") << int(PressBeforeActivation);
     QTest::newRow("the click before the activation") << int(ClickBeforeActivation);
+    // clang-format on
 }
 
 // Enter 40, click another window of the program, click back into the field and type 38: the
@@ -511,23 +506,17 @@ void NumberBoxTest::dropCommitsWhatItShows_data() {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<double>("value");
 
-    QTest::newRow("a digit at the start")
-        << "3" << false << 10.0 << false << true << "310.00" << 310.0;
-    QTest::newRow("a number with its unit")
-        << "2 l" << false << 10.0 << false << true << "210.00" << 210.0;
-    QTest::newRow("into the field being typed in")
-        << "3" << true << 10.0 << false << true << "310.00" << 310.0;
-    QTest::newRow("words are refused")
-        << "three" << false << 10.0 << false << false << "10.00" << 10.0;
-    QTest::newRow("a second separator is refused")
-        << "0.5" << false << 10.0 << false << false << "10.00" << 10.0;
+    // clang-format off
+    QTest::newRow("a digit at the start") << "3" << false << 10.0 << false << true << "310.00" << 310.0;
+    QTest::newRow("a number with its unit") << "2 l" << false << 10.0 << false << true << "210.00" << 210.0;
+    QTest::newRow("into the field being typed in") << "3" << true << 10.0 << false << true << "310.00" << 310.0;
+    QTest::newRow("words are refused") << "three" << false << 10.0 << false << false << "10.00" << 10.0;
+    QTest::newRow("a second separator is refused") << "0.5" << false << 10.0 << false << false << "10.00" << 10.0;
     // A digit after the two shown would be a digit that no one sees.
-    QTest::newRow("a digit after the decimals")
-        << "2" << false << 40.0 << true << true << "40.00" << 40.0;
-    QTest::newRow("a digit after the decimals, rounding up")
-        << "7" << false << 40.0 << true << true << "40.01" << 40.01;
-    QTest::newRow("a digit after the decimals of the field being typed in")
-        << "2" << true << 40.0 << true << true << "40.00" << 40.0;
+    QTest::newRow("a digit after the decimals") << "2" << false << 40.0 << true << true << "40.00" << 40.0;
+    QTest::newRow("a digit after the decimals, rounding up") << "7" << false << 40.0 << true << true << "40.01" << 40.01;
+    QTest::newRow("a digit after the decimals of the field being typed in") << "2" << true << 40.0 << true << true << "40.00" << 40.0;
+    // clang-format on
 }
 
 // A drop shows and uses the same number: dropped onto a field the user is not working in, it
@@ -635,42 +624,29 @@ void NumberBoxTest::refusedInputChangesNothing_data() {
     QTest::addColumn<double>("value");
 
     const QString none;
+    // clang-format off
     QTest::newRow("letter over the whole value") << 0 << 5 << "x" << none << "10.00" << 10.0;
     QTest::newRow("Space over the whole value") << 0 << 5 << " " << none << "10.00" << 10.0;
     QTest::newRow("Cyrillic letter over a part") << 1 << 4 << "ж" << none << "10.00" << 10.0;
     QTest::newRow("letters at the caret") << 2 << 0 << "ab" << none << "10.00" << 10.0;
-    QTest::newRow("words pasted over the whole value") << 0 << 5 << none << "garbage"
-                                                       << "10.00" << 10.0;
-    QTest::newRow("blanks pasted over a part") << 3 << 2 << none << " \t "
-                                               << "10.00" << 10.0;
-    QTest::newRow("a paste drops the unit") << 0 << 5 << none << "12.5 l"
-                                            << "12.5" << 12.5;
-    QTest::newRow("a paste that begins like the old text") << 0 << 5 << none << "1 l"
-                                                           << "1" << 1.0;
-    QTest::newRow("a paste with a Cyrillic unit") << 0 << 5 << none << "1 кг"
-                                                  << "1" << 1.0;
-    QTest::newRow("a paste with the Unicode minus") << 0 << 5 << none << "−5"
-                                                    << "-5" << -5.0;
-    QTest::newRow("a paste with an en dash") << 0 << 5 << none << "–5"
-                                             << "-5" << -5.0;
-    QTest::newRow("a paste with hidden decimals") << 0 << 5 << none << "39.996 l"
-                                                  << "39.996" << 40.0;
-    QTest::newRow("a paste after the decimals") << 5 << 0 << none << "4"
-                                                << "10.004" << 10.0;
-    QTest::newRow("a paste with a word before the number") << 0 << 5 << none << "about 12.5 litres"
-                                                           << "10.00" << 10.0;
-    QTest::newRow("an exponent pasted") << 0 << 5 << none << "1e5"
-                                        << "10.00" << 10.0;
-    QTest::newRow("a fraction pasted") << 0 << 5 << none << "1/2"
-                                       << "10.00" << 10.0;
-    QTest::newRow("two cells pasted") << 0 << 5 << none << "60\t10"
-                                      << "10.00" << 10.0;
-    QTest::newRow("a number pasted after the decimals") << 5 << 0 << none << "5.5"
-                                                        << "10.00" << 10.0;
+    QTest::newRow("words pasted over the whole value") << 0 << 5 << none << "garbage" << "10.00" << 10.0;
+    QTest::newRow("blanks pasted over a part") << 3 << 2 << none << " \t " << "10.00" << 10.0;
+    QTest::newRow("a paste drops the unit") << 0 << 5 << none << "12.5 l" << "12.5" << 12.5;
+    QTest::newRow("a paste that begins like the old text") << 0 << 5 << none << "1 l" << "1" << 1.0;
+    QTest::newRow("a paste with a Cyrillic unit") << 0 << 5 << none << "1 кг" << "1" << 1.0;
+    QTest::newRow("a paste with the Unicode minus") << 0 << 5 << none << "−5" << "-5" << -5.0;
+    QTest::newRow("a paste with an en dash") << 0 << 5 << none << "–5" << "-5" << -5.0;
+    QTest::newRow("a paste with hidden decimals") << 0 << 5 << none << "39.996 l" << "39.996" << 40.0;
+    QTest::newRow("a paste after the decimals") << 5 << 0 << none << "4" << "10.004" << 10.0;
+    QTest::newRow("a paste with a word before the number") << 0 << 5 << none << "about 12.5 litres" << "10.00" << 10.0;
+    QTest::newRow("an exponent pasted") << 0 << 5 << none << "1e5" << "10.00" << 10.0;
+    QTest::newRow("a fraction pasted") << 0 << 5 << none << "1/2" << "10.00" << 10.0;
+    QTest::newRow("two cells pasted") << 0 << 5 << none << "60\t10" << "10.00" << 10.0;
+    QTest::newRow("a number pasted after the decimals") << 5 << 0 << none << "5.5" << "10.00" << 10.0;
     QTest::newRow("a second separator typed") << 5 << 0 << "." << none << "10.00" << 10.0;
     QTest::newRow("a sign typed inside") << 2 << 0 << "-" << none << "10.00" << 10.0;
-    QTest::newRow("typed letters among digits are dropped")
-        << 0 << 5 << "1x2" << none << "12" << 12.0;
+    QTest::newRow("typed letters among digits are dropped") << 0 << 5 << "1x2" << none << "12" << 12.0;
+    // clang-format on
 }
 
 // A key or a paste that brings nothing the field takes leaves text and selection as they were.
@@ -738,52 +714,31 @@ void NumberBoxTest::commitRules_data() {
     QTest::addColumn<double>("old");
     QTest::addColumn<double>("value");
 
-    QTest::newRow("bg comma") << "bg_BG"
-                              << "12,5" << 1.0 << 12.5;
-    QTest::newRow("bg point") << "bg_BG"
-                              << "12.5" << 1.0 << 12.5;
-    QTest::newRow("bg group separator removed")
-        << "bg_BG" << QString("1") + QChar(0x00A0) + "000" << 1.0 << 1000.0;
-    QTest::newRow("en comma is a decimal point") << "en_US"
-                                                 << "12,5" << 1.0 << 12.5;
-    QTest::newRow("de point is a decimal point") << "de_DE"
-                                                 << "12.5" << 1.0 << 12.5;
-    QTest::newRow("tr point is a decimal point") << "tr_TR"
-                                                 << "12.5" << 1.0 << 12.5;
-    QTest::newRow("C comma is a decimal point") << "C"
-                                                << "12,5" << 1.0 << 12.5;
-    QTest::newRow("de comma") << "de_DE"
-                              << "12,5" << 1.0 << 12.5;
-    QTest::newRow("blanks trimmed") << "en_US"
-                                    << "  7.5 " << 1.0 << 7.5;
-    QTest::newRow("blank is Min") << "en_US"
-                                  << "   " << 50.0 << 0.0;
-    QTest::newRow("two points") << "en_US"
-                                << "1.2.3" << 7.0 << 7.0;
-    QTest::newRow("sign inside") << "en_US"
-                                 << "1-2" << 7.0 << 7.0;
-    QTest::newRow("two signs") << "en_US"
-                               << "+-2" << 7.0 << 7.0;
-    QTest::newRow("exponent is not typeable") << "en_US"
-                                              << "1e2" << 7.0 << 7.0;
-    QTest::newRow("infinity word") << "en_US"
-                                   << "inf" << 7.0 << 7.0;
-    QTest::newRow("nan word") << "en_US"
-                              << "nan" << 7.0 << 7.0;
-    QTest::newRow("trailing point") << "en_US"
-                                    << "5." << 7.0 << 5.0;
-    QTest::newRow("beyond double range clamps")
-        << "en_US" << QString(400, QChar('9')) << 7.0 << 1e6;
-    QTest::newRow("beyond double range negative") << "en_US"
-                                                  << "-" + QString(400, QChar('9')) << 7.0 << 0.0;
-    QTest::newRow("shown text is the value") << "en_US"
-                                             << "1.23" << 1.2345 << 1.23;
-    QTest::newRow("hidden decimals rounded up") << "bg_BG"
-                                                << "39,996" << 1.0 << 40.0;
-    QTest::newRow("hidden decimals rounded to 0") << "en_US"
-                                                  << "0,001" << 1.0 << 0.0;
-    QTest::newRow("rounded, then clamped") << "de_DE"
-                                           << "1000000,004" << 1.0 << 1e6;
+    // clang-format off
+    QTest::newRow("bg comma") << "bg_BG" << "12,5" << 1.0 << 12.5;
+    QTest::newRow("bg point") << "bg_BG" << "12.5" << 1.0 << 12.5;
+    QTest::newRow("bg group separator removed") << "bg_BG" << QString("1") + QChar(0x00A0) + "000" << 1.0 << 1000.0;
+    QTest::newRow("en comma is a decimal point") << "en_US" << "12,5" << 1.0 << 12.5;
+    QTest::newRow("de point is a decimal point") << "de_DE" << "12.5" << 1.0 << 12.5;
+    QTest::newRow("tr point is a decimal point") << "tr_TR" << "12.5" << 1.0 << 12.5;
+    QTest::newRow("C comma is a decimal point") << "C" << "12,5" << 1.0 << 12.5;
+    QTest::newRow("de comma") << "de_DE" << "12,5" << 1.0 << 12.5;
+    QTest::newRow("blanks trimmed") << "en_US" << "  7.5 " << 1.0 << 7.5;
+    QTest::newRow("blank is Min") << "en_US" << "   " << 50.0 << 0.0;
+    QTest::newRow("two points") << "en_US" << "1.2.3" << 7.0 << 7.0;
+    QTest::newRow("sign inside") << "en_US" << "1-2" << 7.0 << 7.0;
+    QTest::newRow("two signs") << "en_US" << "+-2" << 7.0 << 7.0;
+    QTest::newRow("exponent is not typeable") << "en_US" << "1e2" << 7.0 << 7.0;
+    QTest::newRow("infinity word") << "en_US" << "inf" << 7.0 << 7.0;
+    QTest::newRow("nan word") << "en_US" << "nan" << 7.0 << 7.0;
+    QTest::newRow("trailing point") << "en_US" << "5." << 7.0 << 5.0;
+    QTest::newRow("beyond double range clamps") << "en_US" << QString(400, QChar('9')) << 7.0 << 1e6;
+    QTest::newRow("beyond double range negative") << "en_US" << "-" + QString(400, QChar('9')) << 7.0 << 0.0;
+    QTest::newRow("shown text is the value") << "en_US" << "1.23" << 1.2345 << 1.23;
+    QTest::newRow("hidden decimals rounded up") << "bg_BG" << "39,996" << 1.0 << 40.0;
+    QTest::newRow("hidden decimals rounded to 0") << "en_US" << "0,001" << 1.0 << 0.0;
+    QTest::newRow("rounded, then clamped") << "de_DE" << "1000000,004" << 1.0 << 1e6;
+    // clang-format on
 }
 
 void NumberBoxTest::commitRules() {
@@ -799,22 +754,16 @@ void NumberBoxTest::formatRoundsTiesToEven_data() {
     QTest::addColumn<QString>("en");
     QTest::addColumn<QString>("bg");
 
-    QTest::newRow("0.125") << 0.125 << "0.12"
-                           << "0,12";
-    QTest::newRow("0.375") << 0.375 << "0.38"
-                           << "0,38";
-    QTest::newRow("2.5 hundredths below a tie") << 2.675 << "2.67"
-                                                << "2,67";
-    QTest::newRow("single 1.4") << double(1.4f) << "1.40"
-                                << "1,40";
-    QTest::newRow("-0.004") << -0.004 << "0.00"
-                            << "0,00";
-    QTest::newRow("-0.0") << -0.0 << "0.00"
-                          << "0,00";
-    QTest::newRow("-8.29") << -8.29 << "-8.29"
-                           << "-8,29";
-    QTest::newRow("2^31") << 2147483648.0 << "2147483648.00"
-                          << "2147483648,00";
+    // clang-format off
+    QTest::newRow("0.125") << 0.125 << "0.12" << "0,12";
+    QTest::newRow("0.375") << 0.375 << "0.38" << "0,38";
+    QTest::newRow("2.5 hundredths below a tie") << 2.675 << "2.67" << "2,67";
+    QTest::newRow("single 1.4") << double(1.4f) << "1.40" << "1,40";
+    QTest::newRow("-0.004") << -0.004 << "0.00" << "0,00";
+    QTest::newRow("-0.0") << -0.0 << "0.00" << "0,00";
+    QTest::newRow("-8.29") << -8.29 << "-8.29" << "-8,29";
+    QTest::newRow("2^31") << 2147483648.0 << "2147483648.00" << "2147483648,00";
+    // clang-format on
 }
 
 void NumberBoxTest::formatRoundsTiesToEven() {

@@ -142,11 +142,13 @@ void PictureFadeTest::BringBack(Unseen how) {
 
 void PictureFadeTest::fadeStopsWhileUnseenAndGoesOnFromThere_data() {
     QTest::addColumn<Unseen>("how");
+    // clang-format off
     QTest::newRow("minimised") << Unseen::Minimised;
     QTest::newRow("hidden") << Unseen::Hidden;
     QTest::newRow("covered by a calculator") << Unseen::CoveredByCalculator;
     QTest::newRow("covered by the taller guide") << Unseen::CoveredByGuide;
     QTest::newRow("covered, then brought to the front") << Unseen::CoveredThenRaised;
+    // clang-format on
 }
 
 void PictureFadeTest::fadeStopsWhileUnseenAndGoesOnFromThere() {
@@ -175,8 +177,10 @@ void PictureFadeTest::fadeStopsWhileUnseenAndGoesOnFromThere() {
 
 void PictureFadeTest::partlyCoveredWindowKeepsFading_data() {
     QTest::addColumn<QPoint>("shift");
+    // clang-format off
     QTest::newRow("calculator moved right") << QPoint(200, 0);
     QTest::newRow("calculator moved up") << QPoint(0, -200);
+    // clang-format on
 }
 
 void PictureFadeTest::partlyCoveredWindowKeepsFading() {

@@ -60,21 +60,13 @@ private slots:
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("shown");
 
-        QTest::newRow("dilution") << static_cast<TForm*>(FrmVelbomat) << TSoluteMode::None
-                                  << "IZAlkGrad" << QStringList{"60", "10", "40"} << "KolVod"
-                                  << "5.00";
-        QTest::newRow("mix") << static_cast<TForm*>(FrmRakiaMix) << TSoluteMode::None << "AL1"
-                             << QStringList{"60", "10", "40", "20"} << "SUMAL"
-                             << "46.67";
-        QTest::newRow("correction") << static_cast<TForm*>(FrmRakiaSpirtomer) << TSoluteMode::None
-                                    << "AL" << QStringList{"40", "25"} << "KOEF"
-                                    << "-1.95";
-        QTest::newRow("sugar") << static_cast<TForm*>(FrmVinoTurshiaCalc) << TSoluteMode::Sugar
-                               << "EdVoda" << QStringList{"10", "20"} << "EdResultKol"
-                               << "2.50";
-        QTest::newRow("brine") << static_cast<TForm*>(FrmVinoTurshiaCalc) << TSoluteMode::Brine
-                               << "EdVoda" << QStringList{"10", "5"} << "EdResultKol"
-                               << "0.53";
+        // clang-format off
+        QTest::newRow("dilution") << static_cast<TForm*>(FrmVelbomat) << TSoluteMode::None << "IZAlkGrad" << QStringList{"60", "10", "40"} << "KolVod" << "5.00";
+        QTest::newRow("mix") << static_cast<TForm*>(FrmRakiaMix) << TSoluteMode::None << "AL1" << QStringList{"60", "10", "40", "20"} << "SUMAL" << "46.67";
+        QTest::newRow("correction") << static_cast<TForm*>(FrmRakiaSpirtomer) << TSoluteMode::None << "AL" << QStringList{"40", "25"} << "KOEF" << "-1.95";
+        QTest::newRow("sugar") << static_cast<TForm*>(FrmVinoTurshiaCalc) << TSoluteMode::Sugar << "EdVoda" << QStringList{"10", "20"} << "EdResultKol" << "2.50";
+        QTest::newRow("brine") << static_cast<TForm*>(FrmVinoTurshiaCalc) << TSoluteMode::Brine << "EdVoda" << QStringList{"10", "5"} << "EdResultKol" << "0.53";
+        // clang-format on
     }
 
     // The numbers typed and "Изчисли" pressed from the keyboard, as the window opens.

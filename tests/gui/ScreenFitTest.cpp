@@ -224,9 +224,11 @@ private slots:
 
     void menuStaysInsideAShortMainWindow_data() {
         QTest::addColumn<int>("height");
+        // clang-format off
         QTest::newRow("designed") << FrmRakiaMain->DesignSize().height();
         QTest::newRow("short") << 300;
         QTest::newRow("smallest") << 1;
+        // clang-format on
     }
 
     void menuStaysInsideAShortMainWindow() {

@@ -97,8 +97,10 @@ private slots:
 
     void fitsItsTexts_data() {
         QTest::addColumn<TSoluteMode>("mode");
+        // clang-format off
         QTest::newRow("sugar") << Sugar;
         QTest::newRow("brine") << Brine;
+        // clang-format on
     }
 
     void fitsItsTexts() {
@@ -117,9 +119,11 @@ private slots:
     void showsTheTextsOfTheEntryThatOpenedIt_data() {
         QTest::addColumn<TSoluteMode>("before");
         QTest::addColumn<TSoluteMode>("mode");
+        // clang-format off
         QTest::newRow("sugar, then brine") << Sugar << Brine;
         QTest::newRow("brine, then sugar") << Brine << Sugar;
         QTest::newRow("sugar again") << Sugar << Sugar;
+        // clang-format on
     }
 
     void showsTheTextsOfTheEntryThatOpenedIt() {
@@ -135,8 +139,10 @@ private slots:
     void followsTheMenuWhileOpen_data() {
         QTest::addColumn<TSoluteMode>("before");
         QTest::addColumn<TSoluteMode>("mode");
+        // clang-format off
         QTest::newRow("sugar to brine") << Sugar << Brine;
         QTest::newRow("brine to sugar") << Brine << Sugar;
+        // clang-format on
     }
 
     // The menu switching an open window to the other mode shows the new texts over empty
@@ -157,8 +163,10 @@ private slots:
     void clearsTheFiguresOfTheOtherMode_data() {
         QTest::addColumn<TSoluteMode>("before");
         QTest::addColumn<TSoluteMode>("mode");
+        // clang-format off
         QTest::newRow("brine, then sugar") << Brine << Sugar;
         QTest::newRow("sugar, then brine") << Sugar << Brine;
+        // clang-format on
     }
 
     // Closed after one mode and opened from the other's menu entry.
@@ -182,22 +190,16 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("field");
 
-        QTest::newRow("both zero") << "0"
-                                   << "0" << NoWater << "EdVoda";
-        QTest::newRow("water emptied") << ""
-                                       << "20" << NoWater << "EdVoda";
-        QTest::newRow("water negative") << "-3"
-                                        << "20" << NoWater << "EdVoda";
-        QTest::newRow("percentage zero") << "10"
-                                         << "0" << NoPercent << "EdProcent";
-        QTest::newRow("percentage negative") << "10"
-                                             << "-20" << NoPercent << "EdProcent";
-        QTest::newRow("percentage 100") << "10"
-                                        << "100" << NotBelow100 << "EdProcent";
-        QTest::newRow("percentage typed above 100") << "10"
-                                                    << "150" << NotBelow100 << "EdProcent";
-        QTest::newRow("water missing before percentage 100") << "0"
-                                                             << "100" << NoWater << "EdVoda";
+        // clang-format off
+        QTest::newRow("both zero") << "0" << "0" << NoWater << "EdVoda";
+        QTest::newRow("water emptied") << "" << "20" << NoWater << "EdVoda";
+        QTest::newRow("water negative") << "-3" << "20" << NoWater << "EdVoda";
+        QTest::newRow("percentage zero") << "10" << "0" << NoPercent << "EdProcent";
+        QTest::newRow("percentage negative") << "10" << "-20" << NoPercent << "EdProcent";
+        QTest::newRow("percentage 100") << "10" << "100" << NotBelow100 << "EdProcent";
+        QTest::newRow("percentage typed above 100") << "10" << "150" << NotBelow100 << "EdProcent";
+        QTest::newRow("water missing before percentage 100") << "0" << "100" << NoWater << "EdVoda";
+        // clang-format on
     }
 
     void rejectsTheFirstBadInput() {
@@ -226,12 +228,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("field");
 
-        QTest::newRow("percentage shown as 100") << "10"
-                                                 << "99,999" << NotBelow100 << "EdProcent";
-        QTest::newRow("percentage shown as 0") << "10"
-                                               << "0,004" << NoPercent << "EdProcent";
-        QTest::newRow("water shown as 0") << "0.001"
-                                          << "20" << NoWater << "EdVoda";
+        // clang-format off
+        QTest::newRow("percentage shown as 100") << "10" << "99,999" << NotBelow100 << "EdProcent";
+        QTest::newRow("percentage shown as 0") << "10" << "0,004" << NoPercent << "EdProcent";
+        QTest::newRow("water shown as 0") << "0.001" << "20" << NoWater << "EdVoda";
+        // clang-format on
     }
 
     void checksTheNumbersItShows() {
@@ -256,39 +257,19 @@ private slots:
         QTest::addColumn<QString>("percent");
         QTest::addColumn<QString>("solute");
 
-        QTest::newRow("sugar 20 % in 10") << Sugar << "10"
-                                          << "20"
-                                          << "2.50";
-        QTest::newRow("salt 20 % in 10") << Brine << "10"
-                                         << "20"
-                                         << "2.50";
-        QTest::newRow("25 % in 10") << Sugar << "10"
-                                    << "25"
-                                    << "3.33";
-        QTest::newRow("50 % in 1") << Brine << "1"
-                                   << "50"
-                                   << "1.00";
-        QTest::newRow("5 % in 10") << Brine << "10"
-                                   << "5"
-                                   << "0.53";
-        QTest::newRow("10 % in 100") << Sugar << "100"
-                                     << "10"
-                                     << "11.11";
-        QTest::newRow("1 % in half a kilogram") << Brine << "0.5"
-                                                << "1"
-                                                << "0.01";
-        QTest::newRow("just under 100 %") << Sugar << "1"
-                                          << "99.99"
-                                          << "9999.00";
-        QTest::newRow("computed with the 99,99 shown") << Sugar << "1"
-                                                       << "99,989"
-                                                       << "9999.00";
-        QTest::newRow("solute beyond the field") << Sugar << "2147483904"
-                                                 << "99"
-                                                 << "2147483648.00";
-        QTest::newRow("water typed above its field") << Brine << "3000000000"
-                                                     << "10"
-                                                     << "238609322.67";
+        // clang-format off
+        QTest::newRow("sugar 20 % in 10") << Sugar << "10" << "20" << "2.50";
+        QTest::newRow("salt 20 % in 10") << Brine << "10" << "20" << "2.50";
+        QTest::newRow("25 % in 10") << Sugar << "10" << "25" << "3.33";
+        QTest::newRow("50 % in 1") << Brine << "1" << "50" << "1.00";
+        QTest::newRow("5 % in 10") << Brine << "10" << "5" << "0.53";
+        QTest::newRow("10 % in 100") << Sugar << "100" << "10" << "11.11";
+        QTest::newRow("1 % in half a kilogram") << Brine << "0.5" << "1" << "0.01";
+        QTest::newRow("just under 100 %") << Sugar << "1" << "99.99" << "9999.00";
+        QTest::newRow("computed with the 99,99 shown") << Sugar << "1" << "99,989" << "9999.00";
+        QTest::newRow("solute beyond the field") << Sugar << "2147483904" << "99" << "2147483648.00";
+        QTest::newRow("water typed above its field") << Brine << "3000000000" << "10" << "238609322.67";
+        // clang-format on
     }
 
     void computesTheSolute() {

@@ -77,12 +77,14 @@ void StartupTest::onlyTheMainWindowIsBuiltAtStart() {
 void StartupTest::menuBuildsEachWindowOnceAndKeepsIt_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("window");
+    // clang-format off
     QTest::newRow("dilution") << 0 << QStringLiteral("FrmVelbomat");
     QTest::newRow("mix") << 1 << QStringLiteral("FrmRakiaMix");
     QTest::newRow("correction") << 2 << QStringLiteral("FrmRakiaSpirtomer");
     QTest::newRow("sugar") << 3 << QStringLiteral("FrmVinoTurshiaCalc");
     QTest::newRow("brine") << 4 << QStringLiteral("FrmVinoTurshiaCalc");
     QTest::newRow("guide") << 5 << QStringLiteral("FrmRakiaManual");
+    // clang-format on
 }
 
 void StartupTest::menuBuildsEachWindowOnceAndKeepsIt() {

@@ -82,6 +82,7 @@ void VectorArtTest::drawsAsTheReference_data() {
     // Each at about the size it is shown at: the menu's icons, the message icon, the window
     // icon and the main window's picture.
     const QList<QPair<const char*, int>> art = {
+        // clang-format off
         {"icons/Rakia_Voda.svg", 32},
         {"icons/Rakia_Rakia.svg", 32},
         {"icons/spirtomer.svg", 32},
@@ -94,6 +95,7 @@ void VectorArtTest::drawsAsTheReference_data() {
         {"velbomat.svg", 64},
         {"pictures/bottle_filled.svg", 240},
         {"pictures/bottle_outline.svg", 240},
+        // clang-format on
     };
     for (const auto& [file, size] : art) {
         for (qreal scale : {1.0, 1.5, 2.0}) {
@@ -159,39 +161,24 @@ void VectorArtTest::namesWhatItDoesNotDraw_data() {
 )svg") + body)
                        .constData());
     };
-    QTest::newRow("an element") << svg(R"svg(<ellipse cx="8" cy="8" rx="4" ry="2"/>)svg")
-                                << "3: the element <ellipse>";
-    QTest::newRow("group opacity") << svg(R"svg(<g opacity="0.5"><circle r="2"/></g>)svg")
-                                   << "3: the attribute opacity=\"0.5\" of <g>";
-    QTest::newRow("a style attribute") << svg(R"svg(<circle r="2" style="fill:red"/>)svg")
-                                       << "attribute style=\"fill:red\" of <circle>";
-    QTest::newRow("a named colour")
-        << svg(R"svg(<circle r="2" fill="red"/>)svg") << "the value fill=\"red\"";
-    QTest::newRow("dashes")
-        << svg(R"svg(<path d="M0,0 H8" stroke="#000" stroke-dasharray="2"/>)svg")
-        << "stroke-dasharray=\"2\"";
-    QTest::newRow("a unit") << svg(R"svg(<rect width="10mm" height="4"/>)svg")
-                            << "width=\"10mm\" is not a number";
-    QTest::newRow("a skew") << svg(R"svg(<g transform="skewX(10)"><circle r="2"/></g>)svg")
-                            << "the transform \"skewX(10)\"";
-    QTest::newRow("a path's numbers")
-        << svg(R"svg(<path d="M0,0 L4"/>)svg") << "the path command \"L\" has 1 numbers";
-    QTest::newRow("a path command")
-        << svg(R"svg(<path d="M0,0 B4,4"/>)svg") << "the path command \"B\"";
-    QTest::newRow("no move first")
-        << svg(R"svg(<path d="L4,4 H8"/>)svg") << "does not begin with a move";
-    QTest::newRow("a rect without a size")
-        << svg(R"svg(<rect x="2" width="4" rx="1"/>)svg") << "a <rect> without a width or a height";
-    QTest::newRow("a flat arc") << svg(R"svg(<path d="M0,0 A0,4 0 0 1 4,4"/>)svg")
-                                << "an arc with a zero radius";
-    QTest::newRow("a linked gradient")
-        << svg(R"svg(<linearGradient id="a" href="#b"><stop offset="0"/></linearGradient>)svg")
-        << "the attribute href=\"#b\" of <linearGradient>";
-    QTest::newRow("a missing gradient")
-        << svg(R"svg(<circle r="2" fill="url(#none)"/>)svg") << "no gradient \"none\"";
+    // clang-format off
+    QTest::newRow("an element") << svg(R"svg(<ellipse cx="8" cy="8" rx="4" ry="2"/>)svg") << "3: the element <ellipse>";
+    QTest::newRow("group opacity") << svg(R"svg(<g opacity="0.5"><circle r="2"/></g>)svg") << "3: the attribute opacity=\"0.5\" of <g>";
+    QTest::newRow("a style attribute") << svg(R"svg(<circle r="2" style="fill:red"/>)svg") << "attribute style=\"fill:red\" of <circle>";
+    QTest::newRow("a named colour") << svg(R"svg(<circle r="2" fill="red"/>)svg") << "the value fill=\"red\"";
+    QTest::newRow("dashes") << svg(R"svg(<path d="M0,0 H8" stroke="#000" stroke-dasharray="2"/>)svg") << "stroke-dasharray=\"2\"";
+    QTest::newRow("a unit") << svg(R"svg(<rect width="10mm" height="4"/>)svg") << "width=\"10mm\" is not a number";
+    QTest::newRow("a skew") << svg(R"svg(<g transform="skewX(10)"><circle r="2"/></g>)svg") << "the transform \"skewX(10)\"";
+    QTest::newRow("a path's numbers") << svg(R"svg(<path d="M0,0 L4"/>)svg") << "the path command \"L\" has 1 numbers";
+    QTest::newRow("a path command") << svg(R"svg(<path d="M0,0 B4,4"/>)svg") << "the path command \"B\"";
+    QTest::newRow("no move first") << svg(R"svg(<path d="L4,4 H8"/>)svg") << "does not begin with a move";
+    QTest::newRow("a rect without a size") << svg(R"svg(<rect x="2" width="4" rx="1"/>)svg") << "a <rect> without a width or a height";
+    QTest::newRow("a flat arc") << svg(R"svg(<path d="M0,0 A0,4 0 0 1 4,4"/>)svg") << "an arc with a zero radius";
+    QTest::newRow("a linked gradient") << svg(R"svg(<linearGradient id="a" href="#b"><stop offset="0"/></linearGradient>)svg") << "the attribute href=\"#b\" of <linearGradient>";
+    QTest::newRow("a missing gradient") << svg(R"svg(<circle r="2" fill="url(#none)"/>)svg") << "no gradient \"none\"";
     QTest::newRow("text") << svg(R"svg(<text y="8">Ракия</text>)svg") << "the element <text>";
-    QTest::newRow("broken XML") << svg(R"svg(<circle r="2">)svg")
-                                << "4: Opening and ending tag mismatch";
+    QTest::newRow("broken XML") << svg(R"svg(<circle r="2">)svg") << "4: Opening and ending tag mismatch";
+    // clang-format on
 }
 
 void VectorArtTest::namesWhatItDoesNotDraw() {
@@ -210,10 +197,12 @@ void VectorArtTest::namesWhatItDoesNotDraw() {
 
 void VectorArtTest::iconIsDrawnAtDevicePixels_data() {
     QTest::addColumn<qreal>("ratio");
+    // clang-format off
     QTest::newRow("100 %") << 1.0;
     QTest::newRow("125 %") << 1.25;
     QTest::newRow("150 %") << 1.5;
     QTest::newRow("200 %") << 2.0;
+    // clang-format on
 }
 
 // Sharp at every scale: drawn for the device pixels, never a small drawing enlarged, whether

@@ -30,19 +30,14 @@ import signal
 import subprocess
 import sys
 import time
-import traceback
-import warnings
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, Gio, GLib  # noqa: E402
-
-warnings.filterwarnings("ignore", category=DeprecationWarning)
-
-LOCALE = os.environ.get("VELBOMAT_TEST_LOCALE", "bg_BG")
-DECIMAL_POINT = "," if LOCALE.startswith("bg") else "."
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The shared module, read from the sources, which the tests leave as they found them.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, "..", "lib"))
+from atspi_common import (DECIMAL_POINT, LOCALE, Checks, Failed, application,  # noqa: E402
+                          number, run, showing_window, states, text_of, walk)
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 # The keys the walk presses, by their X names.
 KEY_TAB = "Tab"
@@ -56,31 +51,6 @@ KEY_CLOSE = "alt+F4"
 # The menu's entries, in order.
 MENU = ["Разреждане на ракия", "Смесване на две ракии", "Температурна корекция",
         "Захарен градус на вино", "Саламура за туршия", "За разреждането", "Помощ", "Отностно"]
-
-
-def number(text):
-    """A number as the program shows it in the locale under test."""
-    return text.replace(".", DECIMAL_POINT)
-
-
-class Failed(Exception):
-    pass
-
-
-def states(obj):
-    return {state.value_nick for state in obj.get_state_set().get_states()}
-
-
-def walk(obj):
-    yield obj
-    for i in range(obj.get_child_count()):
-        child = obj.get_child_at_index(i)
-        if child is not None:
-            yield from walk(child)
-
-
-def text_of(obj):
-    return Atspi.Text.get_text(obj, 0, Atspi.Text.get_character_count(obj))
 
 
 class Speech:
@@ -129,11 +99,11 @@ class Speech:
         return (match.group(1) if match else text).strip()
 
 
-class Listener:
+class Listener(Checks):
     """Orca, the program, and the keys pressed on it."""
 
     def __init__(self, program, work):
-        self.errors = []
+        super().__init__()
         self.work = work
         self.speech = Speech(os.path.join(work, "orca.log"))
         self.started = []
@@ -205,6 +175,15 @@ class Listener:
             except ProcessLookupError:
                 pass
 
+    def report(self):
+        print(f"--- the last {min(40, len(self.speech.said))} utterances ---")
+        for utterance in self.speech.said[-40:]:
+            print(f"    «{utterance}»")
+        print("--- what the program wrote ---")
+        with open(os.path.join(self.work, "program.log"), encoding="utf-8",
+                  errors="replace") as log:
+            print(log.read())
+
     # Waiting: Orca and the program answer on their own time.
 
     def wait(self, condition, what, timeout=30):
@@ -251,40 +230,16 @@ class Listener:
                 raise Failed(f"Orca never fell quiet; last heard: {self.speech.said[-6:]}")
             time.sleep(0.05)
 
-    # Checking.
-
-    def check(self, ok, message):
-        if not ok:
-            self.errors.append(message)
-            print("FAIL:", message)
-
     # The program over AT-SPI, to find its windows and read what they show.
 
     def connect(self):
         def found():
-            desktop = Atspi.get_desktop(0)
-            for i in range(desktop.get_child_count()):
-                app = desktop.get_child_at_index(i)
-                try:
-                    if app is not None and app.get_process_id() == self.program.pid \
-                            and app.get_child_count() > 0:
-                        self.app = app
-                        return True
-                except GLib.Error:
-                    continue
-            return False
+            self.app = application(self.program.pid)
+            return self.app is not None
         self.wait(found, "the program on the accessibility bus", 60)
 
     def window(self, name):
-        for i in range(self.app.get_child_count()):
-            try:
-                window = self.app.get_child_at_index(i)
-                if window is not None and window.get_name() == name \
-                        and "showing" in states(window):
-                    return window
-            except GLib.Error:
-                continue
-        return None
+        return showing_window(self.app, name)
 
     def fields(self, window):
         return [obj for obj in walk(window) if obj.get_role_name() == "text"]
@@ -491,67 +446,45 @@ class Walk:
                          f"{attributes.get('language')!r}")
 
 
+def languages_heard(listener):
+    """Orca 43 splits what it reads by the "language" text attribute and asks for a voice of each
+    part's language; it speaks with the voice of its own settings all the same (Speech
+    Dispatcher's language, from Orca's locale unless a voice is set)."""
+    asked = {line.split("language='")[1].split("'")[0]
+             for line in listener.speech.lines if "voice requested with language" in line}
+    voices = {match.group(1) for line in listener.speech.lines
+              for match in [re.search(r"\n\s*SD rate .* language (\S+)", line)] if match}
+    print("Languages Orca asked voices for:", sorted(asked))
+    print("Languages Speech Dispatcher spoke in:", sorted(voices))
+    listener.check("bg" in asked, "Orca never read a text as Bulgarian")
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: listen.py PROGRAM WORK")
-    listener = None
-    step = "starting Orca and the program"
-    try:
-        listener = Listener(*sys.argv[1:])
-        walk_ = Walk(listener)
-        step = "the main window"
-        walk_.main_window()
-        step = "the About box"
-        walk_.about_box()
-        step = "the dilution"
-        walk_.calculate("Разреждане на ракия", 0, ["60", "10", "40"], ["5.00"],
-                        "Количество в литри", "Необходимо количество вода")
-        step = "the blend"
-        walk_.calculate("Смесване на две ракии", 1, ["60", "10", "40", "20"],
-                        ["46.67", "30.00"], "Алкохолен градус", "Смесена ракия")
-        step = "the correction"
-        walk_.calculate("Температурна корекция на спиртомер", 2, ["40", "25"],
-                        ["-1.95"], "Коефициент на корекция")
-        step = "the sugar"
-        walk_.calculate("Захарен градус на вино", 3, ["10", "20"], ["2.50"],
-                        "Количество захар в килограми")
-        step = "the brine"
-        zero = number("0.00")
-        walk_.calculate("Саламура за туршия", 4, ["10", "5"], ["0.53"],
-                        "Количество сол в килограми", initial=[zero, zero, zero])
-        step = "the sugar after the brine"
-        walk_.calculate("Захарен градус на вино", 3, ["10", "20"], ["2.50"],
-                        "Количество захар в килограми", initial=[zero, zero, zero])
-        step = "the language"
-        # Orca 43 splits what it reads by the "language" text attribute and asks for a voice of
-        # each part's language; it speaks with the voice of its own settings all the same
-        # (Speech Dispatcher's language, from Orca's locale unless a voice is set).
-        asked = {line.split("language='")[1].split("'")[0]
-                 for line in listener.speech.lines if "voice requested with language" in line}
-        voices = {match.group(1) for line in listener.speech.lines
-                  for match in [re.search(r"\n\s*SD rate .* language (\S+)", line)] if match}
-        print("Languages Orca asked voices for:", sorted(asked))
-        print("Languages Speech Dispatcher spoke in:", sorted(voices))
-        listener.check("bg" in asked, "Orca never read a text as Bulgarian")
-    except (Failed, GLib.Error, StopIteration) as error:
-        print(f"FAIL in {step}:", error)
-        traceback.print_exc()
-        if listener is not None:
-            listener.errors.append(str(error))
-    finally:
-        if listener is not None:
-            listener.close()
-    if listener is None or listener.errors:
-        if listener is not None:
-            print(f"--- the last {min(40, len(listener.speech.said))} utterances ---")
-            for utterance in listener.speech.said[-40:]:
-                print(f"    «{utterance}»")
-            log = os.path.join(listener.work, "program.log")
-            print("--- what the program wrote ---")
-            print(open(log, encoding="utf-8", errors="replace").read())
-        return 1
-    print(f"OK: Orca says what the program shows ({LOCALE})")
-    return 0
+    zero = number("0.00")
+
+    def calculate(*args, **kwargs):
+        return lambda listener: Walk(listener).calculate(*args, **kwargs)
+
+    return run(lambda: Listener(*sys.argv[1:]), [
+        ("the main window", lambda listener: Walk(listener).main_window()),
+        ("the About box", lambda listener: Walk(listener).about_box()),
+        ("the dilution", calculate("Разреждане на ракия", 0, ["60", "10", "40"], ["5.00"],
+                                   "Количество в литри", "Необходимо количество вода")),
+        ("the blend", calculate("Смесване на две ракии", 1, ["60", "10", "40", "20"],
+                                ["46.67", "30.00"], "Алкохолен градус", "Смесена ракия")),
+        ("the correction", calculate("Температурна корекция на спиртомер", 2, ["40", "25"],
+                                     ["-1.95"], "Коефициент на корекция")),
+        ("the sugar", calculate("Захарен градус на вино", 3, ["10", "20"], ["2.50"],
+                                "Количество захар в килограми")),
+        ("the brine", calculate("Саламура за туршия", 4, ["10", "5"], ["0.53"],
+                                "Количество сол в килограми", initial=[zero, zero, zero])),
+        ("the sugar after the brine", calculate("Захарен градус на вино", 3, ["10", "20"],
+                                                ["2.50"], "Количество захар в килограми",
+                                                initial=[zero, zero, zero])),
+        ("the language", languages_heard),
+    ], f"OK: Orca says what the program shows ({LOCALE})", "starting Orca and the program")
 
 
 if __name__ == "__main__":

@@ -13,6 +13,12 @@ app_id=$2
 version=$3
 style_sheet=$4
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/../lib/session.sh
+source "$here/../lib/session.sh"
+
+# With those of x11-wm-class.sh, so that a missing one is named before the package is built.
+session_require cmake=cpack dpkg=dpkg-deb dpkg-dev=dpkg-shlibdeps fontconfig=fc-match file=file \
+    appstream=appstreamcli xvfb=Xvfb x11-utils=xwininfo x11-utils=xprop
 
 fail() {
     echo "FAIL: $*" >&2

@@ -12,36 +12,25 @@ program=$1
 session_test=$2
 app_id=$(basename "$3" .desktop)
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/../lib/session.sh
+source "$here/../lib/session.sh"
 
-# Clients and compositor meet in XDG_RUNTIME_DIR, which must belong to the user alone (mode
-# 0700): a directory of its own also keeps the test apart from any session of the machine.
-runtime=$(mktemp -d "${TMPDIR:-/tmp}/velbomat-wayland.XXXXXX")
-chmod 700 "$runtime"
-weston_pid=""
-program_pid=""
-cleanup() {
-    for pid in $program_pid $weston_pid; do
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$runtime"
-}
-trap cleanup EXIT
+session_require weston=weston coreutils=timeout
+# Clients and compositor meet in the session's private runtime directory.
+session_begin wayland
+work=$session_work
 
 fail() {
-    echo "FAIL: $*" >&2
-    if [[ -f "$runtime/weston.log" ]]; then
-        echo "== weston's log, without the protocol" >&2
-        grep -v '\[proto\]' "$runtime/weston.log" | tail -n 20 >&2
-        cat "$runtime/weston.out" >&2
+    # Weston's log without the protocol, which the checks below read.
+    if [[ -f "$work/weston.log" ]]; then
+        grep -v '\[proto\]' "$work/weston.log" >"$work/weston-messages.log" || true
     fi
-    exit 1
+    session_fail "$*" "$work/weston-messages.log" "$work/weston.out"
 }
-
-command -v weston >/dev/null || fail "weston is missing; scripts/install-deps installs it"
 
 # The windows made since the log had $1 lines (see toplevels.awk).
 toplevels_since() {
-    tail -n +"$(($1 + 1))" "$runtime/weston.log" | awk -f "$here/toplevels.awk"
+    tail -n +"$(($1 + 1))" "$work/weston.log" | awk -f "$here/toplevels.awk"
 }
 
 # Every window has the app id and is on the output, and the titles are those expected.
@@ -58,70 +47,62 @@ check_windows() {
     done <<<"$expected_titles"
 }
 
-unset DISPLAY WAYLAND_SOCKET
-export XDG_RUNTIME_DIR=$runtime
 export WAYLAND_DISPLAY=velbomat-test
 export QT_QPA_PLATFORM=wayland
 
 # Pixman renders on the CPU, so no GPU is needed; no seat is needed either, as the test
 # programs send their key and mouse events through Qt.
 weston --backend=headless-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --no-config \
-    --idle-time=0 --logger-scopes=log,proto --log="$runtime/weston.log" \
-    >"$runtime/weston.out" 2>&1 &
+    --idle-time=0 --logger-scopes=log,proto --log="$work/weston.log" \
+    >"$work/weston.out" 2>&1 &
 weston_pid=$!
-for ((i = 0; i < 100; i++)); do
-    [[ -S "$runtime/$WAYLAND_DISPLAY" ]] && break
-    kill -0 "$weston_pid" 2>/dev/null || fail "weston ended before it took clients"
-    sleep 0.1
-done
-[[ -S "$runtime/$WAYLAND_DISPLAY" ]] || fail "weston opened no socket within 10 s"
+session_started "$weston_pid"
+session_wait_for 100 --while "$weston_pid" test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
+    fail "weston opened no socket within 10 s"
 
 echo "== the program"
-start=$(wc -l <"$runtime/weston.log")
-"$program" >"$runtime/program.out" 2>"$runtime/program.err" &
+start=$(wc -l <"$work/weston.log")
+"$program" >"$work/program.out" 2>"$work/program.err" &
 program_pid=$!
-for ((i = 0; i < 300; i++)); do
-    toplevels_since "$start" | grep -q '^1' && break
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended: $(cat "$runtime/program.err")"
-    sleep 0.1
-done
+session_started "$program_pid"
+shown() { toplevels_since "$start" | grep -q '^1'; }
+session_wait_for 300 --while "$program_pid" shown ||
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.err")"
 # A moment more for whatever it would print once running, e.g. while the picture fades.
 sleep 1
-kill -0 "$program_pid" 2>/dev/null || fail "the program ended: $(cat "$runtime/program.err")"
-kill "$program_pid"
-wait "$program_pid" 2>/dev/null || true
-program_pid=""
-if [[ -s "$runtime/program.out" || -s "$runtime/program.err" ]]; then
-    cat "$runtime/program.out" "$runtime/program.err" >&2
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.err")"
+session_stop "$program_pid"
+if [[ -s "$work/program.out" || -s "$work/program.err" ]]; then
+    cat "$work/program.out" "$work/program.err" >&2
     fail "the program printed the above"
 fi
 check_windows "$(toplevels_since "$start")" "Велбомат"
 
 echo "== the session test"
 # xdg-open, the desktop's opener, replaced by one that only notes what it was asked to open.
-mkdir "$runtime/bin"
-cat >"$runtime/bin/xdg-open" <<'EOF'
+mkdir "$work/bin"
+cat >"$work/bin/xdg-open" <<'EOF'
 #!/bin/sh
 printf '%s\n' "$1" >>"$VELBOMAT_TEST_OPENED"
 EOF
-chmod +x "$runtime/bin/xdg-open"
-export VELBOMAT_TEST_OPENED=$runtime/opened
+chmod +x "$work/bin/xdg-open"
+export VELBOMAT_TEST_OPENED=$work/opened
 
 # Weston offers text input v1, and Qt 6.4 takes it and then reaches for the seat on every key
 # or click into a line edit; a headless Weston has no seat, so Qt would crash. Told to take
 # only v2, which Weston lacks, Qt does without text input and composes keys itself, as it does
 # on GNOME, whose text input v3 Qt 6.4 does not speak.
-start=$(wc -l <"$runtime/weston.log")
+start=$(wc -l <"$work/weston.log")
 status=0
-QT_WAYLAND_TEXT_INPUT_PROTOCOL=zwp_text_input_v2 PATH="$runtime/bin:$PATH" \
-    timeout --kill-after=5 120 "$session_test" >"$runtime/test.out" 2>"$runtime/test.err" ||
+QT_WAYLAND_TEXT_INPUT_PROTOCOL=zwp_text_input_v2 PATH="$work/bin:$PATH" \
+    timeout --kill-after=5 120 "$session_test" >"$work/test.out" 2>"$work/test.err" ||
     status=$?
-cat "$runtime/test.out"
-cat "$runtime/test.err" >&2
+cat "$work/test.out"
+cat "$work/test.err" >&2
 [[ $status -eq 0 ]] || fail "the session test failed (exit status $status)"
-[[ -s "$runtime/test.err" ]] && fail "the session test printed the above on stderr"
+[[ -s "$work/test.err" ]] && fail "the session test printed the above on stderr"
 # Qt Test shows the messages it caught as QWARN, QDEBUG, ... lines of its own report.
-grep -Eq '^(QDEBUG|QINFO|QWARN|QCRITICAL|QFATAL|QSYSTEM) ' "$runtime/test.out" &&
+grep -Eq '^(QDEBUG|QINFO|QWARN|QCRITICAL|QFATAL|QSYSTEM) ' "$work/test.out" &&
     fail "Qt printed messages during the session test"
 check_windows "$(toplevels_since "$start")" "Велбомат
 Разреждане на ракия"
