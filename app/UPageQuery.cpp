@@ -3,10 +3,12 @@
 // finds it by eye. It reads and changes nothing else.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QWidget>
 
 #include <emscripten/bind.h>
@@ -27,9 +29,30 @@ QWidget* FindWidget(const QString& windowName, const QString& name) {
     return nullptr;
 }
 
+// The open pop-up menu's entries, with their places.
+std::string PopupEntries() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return "null";
+    QJsonArray entries;
+    for (QAction* action : menu->actions()) {
+        const QRect rect(menu->mapToGlobal(menu->actionGeometry(action).topLeft()),
+                         menu->actionGeometry(action).size());
+        entries.append(QJsonObject{{QStringLiteral("text"), action->text()},
+                                   {QStringLiteral("enabled"), action->isEnabled()},
+                                   {QStringLiteral("x"), rect.x()},
+                                   {QStringLiteral("y"), rect.y()},
+                                   {QStringLiteral("width"), rect.width()},
+                                   {QStringLiteral("height"), rect.height()}});
+    }
+    return QJsonDocument(entries).toJson(QJsonDocument::Compact).toStdString();
+}
+
 // "window/widget" or "window/list:row" (an entry of a list); the rectangle in the page's CSS
-// pixels, whether it is shown, and its text.
+// pixels, whether it is shown, and its text. "popup" gives the open pop-up menu's entries.
 std::string WidgetRect(const std::string& path) {
+    if (path == "popup")
+        return PopupEntries();
     const QString text = QString::fromStdString(path);
     const QString windowName = text.section(QLatin1Char('/'), 0, 0);
     QString name = text.section(QLatin1Char('/'), 1);
@@ -50,6 +73,7 @@ std::string WidgetRect(const std::string& path) {
         found[QStringLiteral("text")] = index.data().toString();
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         found[QStringLiteral("text")] = edit->text();
+        found[QStringLiteral("selected")] = edit->selectedText();
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         found[QStringLiteral("text")] = label->text();
     }

@@ -278,6 +278,10 @@ TNumberBox* MakeNumberField(QWidget* box, const QString& name, QPoint pos, doubl
     field->setObjectName(name);
     SetPixelFont(field, CalcFrame::LabelFontPx);
     field->SetRange(min, max);
+    // A phone held upright has no room beside the labels for the desktop's widest value; a
+    // value wider than the field scrolls within it.
+    if (Handheld::Active())
+        width = std::min(width, CalcFrame::HandheldFieldWidth);
     field->setGeometry(pos.x(), pos.y(), width, CalcFrame::FieldHeight);
     return field;
 }
@@ -316,6 +320,9 @@ QPushButton* MakeCalculateButton(QWidget* parent) {
                      [button] { button->setFocus(Qt::OtherFocusReason); });
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     button->setMinimumHeight(CalcFrame::ButtonMinHeight);
+    // A phone's screen is taller than any window's design: the button stays a button.
+    if (Handheld::Active())
+        button->setMaximumHeight(2 * CalcFrame::ButtonMinHeight);
     return button;
 }
 

@@ -33,6 +33,8 @@ inline constexpr int LabelHeight = 23;
 // Our pixel fonts are larger than those the window designs assumed: a field must hold its
 // widest value, "2147483648.00" (in bold when it is a result), without cutting it.
 inline constexpr int FieldWidth = 170;
+// On a handheld the field is narrower, so that label and field fit a phone held upright.
+inline constexpr int HandheldFieldWidth = 128;
 inline constexpr int FieldHeight = 30;
 // Least room between the end of a label's text and the field beside it.
 inline constexpr int LabelGap = 8;

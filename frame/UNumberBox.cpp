@@ -1,5 +1,7 @@
 #include "frame/UNumberBox.h"
 
+#include "frame/UHandheld.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -183,7 +185,9 @@ void TNumberBox::mousePressEvent(QMouseEvent* event) {
         sinceActivation_.isValid() &&
         sinceActivation_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval();
     sinceActivation_.invalidate();
-    if (event->button() == Qt::LeftButton && (!hasFocus() || activating))
+    // A finger cannot place a caret between two digits: on a handheld every tap selects the
+    // value, so that the keypad's digits replace it.
+    if (event->button() == Qt::LeftButton && (!hasFocus() || activating || Handheld::Active()))
         selectOnRelease_ = true;
     QLineEdit::mousePressEvent(event);
 }

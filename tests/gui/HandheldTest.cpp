@@ -24,6 +24,7 @@ private slots:
     void mainWindowFillsTheScreen();
     void windowOpensOverTheMainWindowAndBackClosesIt();
     void firstTapAsksForTheDecimalKeypad();
+    void everyTapSelectsTheValue();
 
 private:
     static void ChooseFromMenu(int row);
@@ -93,6 +94,20 @@ void HandheldTest::firstTapAsksForTheDecimalKeypad() {
     QVERIFY(field->inputMethodHints() & Qt::ImhFormattedNumbersOnly);
     QCOMPARE(field->style()->styleHint(QStyle::SH_RequestSoftwareInputPanel, nullptr, field),
              int(QStyle::RSIP_OnMouseClick));
+}
+
+void HandheldTest::everyTapSelectsTheValue() {
+    // Even in the field being typed into: a finger cannot place a caret between two digits.
+    TNumberBox* field = FrmVelbomat->IzKol;
+    QTest::mouseClick(field, Qt::LeftButton);
+    QVERIFY(field->hasFocus());
+    field->deselect();
+    field->end(false);
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+    QCOMPARE(field->selectedText(), field->text());
+    QTest::keyClicks(field, QStringLiteral("12"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(field->Value(), 12.0);
 }
 
 QTEST_MAIN(HandheldTest)

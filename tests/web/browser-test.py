@@ -97,7 +97,9 @@ class Run:
     # --- what the user does -------------------------------------------------------------
     def tap(self, path):
         w = self.wait_widget(path, "a widget to tap")
-        x, y = w["x"] + w["width"] / 2, w["y"] + w["height"] / 2
+        self.tap_at(w["x"] + w["width"] / 2, w["y"] + w["height"] / 2)
+
+    def tap_at(self, x, y):
         if self.profile["touch"]:
             point = [{"x": x, "y": y, "radiusX": 4, "radiusY": 4, "force": 1, "id": 0}]
             self.page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
@@ -128,12 +130,36 @@ class Run:
         time.sleep(0.1)
 
     def copied(self, path):
-        """Taps the field, which selects its value, copies it as the browser's Copy does, and
-        reads the clipboard."""
-        self.tap(path)
+        """Selects the field's value with a tap and copies it, by Ctrl+C on a desktop and by the
+        field's menu on a phone; then reads the browser's clipboard."""
         self.page.evaluate("navigator.clipboard.writeText('')", gesture=True)
-        self.page.evaluate("document.execCommand('copy')", gesture=True)
-        return self.page.evaluate("navigator.clipboard.readText()", gesture=True)
+        self.tap(path)
+        if self.profile["touch"]:
+            # Apart from the tap by more than a double click's interval: otherwise the press
+            # would select the word under it.
+            time.sleep(0.6)
+            w = self.widget(path)
+            x, y = w["x"] + w["width"] / 2, w["y"] + w["height"] / 2
+            for kind in ("mousePressed", "mouseReleased"):
+                self.page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="right",
+                               clickCount=1)
+            entries = self.page.wait_for(
+                "qtLoader.module().velbomatWidget('popup') !== 'null' && "
+                "qtLoader.module().velbomatWidget('popup')", "the field's menu", timeout=10)
+            copy = next(e for e in json.loads(entries)
+                        if e["text"].replace("&", "").split("\t")[0] in ("Копиране", "Copy"))
+            self.tap_at(copy["x"] + copy["width"] / 2, copy["y"] + copy["height"] / 2)
+        else:
+            for kind in ("rawKeyDown", "keyUp"):
+                self.page.call("Input.dispatchKeyEvent", type=kind, modifiers=2, key="c",
+                               code="KeyC", windowsVirtualKeyCode=67, nativeVirtualKeyCode=67)
+        # The program writes the browser's clipboard asynchronously.
+        deadline = time.monotonic() + 3
+        while True:
+            text = self.page.evaluate("navigator.clipboard.readText()", gesture=True)
+            if text or time.monotonic() > deadline:
+                return text
+            time.sleep(0.1)
 
     def open_from_menu(self, row, window):
         self.tap("FrmRakiaMain/sbMenu")
