@@ -5,6 +5,7 @@
 #include "frame/UAccessibility.h"
 #include "frame/UHandheld.h"
 #include "frame/UProgramStyle.h"
+#include "frame/UVectorArt.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
 #include "windows/URakiaSpirtomer.h"
@@ -85,14 +86,9 @@ void CreateMainForm() {
     InstallAccessibleInterfaces();
     FrmRakiaMain = new TFrmRakiaMain();
     TForm::SetMainForm(FrmRakiaMain);
-    FinishForm(FrmRakiaMain);
 }
 
 } // namespace
-
-void FinishForm(QWidget* form) {
-    NameFieldsAfterLabels(form);
-}
 
 void CreateForms() {
     CreateMainForm();
@@ -104,6 +100,8 @@ void CreateForms() {
 }
 
 void OpenMainForm() {
+    // Drawn as a window is made, at the sizes that the window system asks for.
+    QApplication::setWindowIcon(QIcon(new TVectorIcon(QStringLiteral(":/velbomat.svg"))));
     CreateMainForm();
     FrmRakiaMain->Show();
 }

@@ -797,8 +797,12 @@ void TVectorIcon::paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon
     painter->drawPixmap(rect, Drawn(rect.size() * ratio, ratio));
 }
 
-const QPixmap& TVectorIcon::Drawn(const QSize& pixels, qreal ratio) {
-    if (drawn_.size() != pixels || drawn_.devicePixelRatio() != ratio)
-        drawn_ = TVectorArt(file_).Pixmap(pixels, ratio);
-    return drawn_;
+QPixmap TVectorIcon::Drawn(const QSize& pixels, qreal ratio) {
+    for (const QPixmap& drawn : std::as_const(drawn_))
+        if (drawn.size() == pixels && drawn.devicePixelRatio() == ratio)
+            return drawn;
+    if (!art_)
+        art_ = std::make_shared<const TVectorArt>(file_);
+    drawn_.append(art_->Pixmap(pixels, ratio));
+    return drawn_.constLast();
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QIconEngine>
+#include <QList>
 #include <QPainterPath>
 #include <QPen>
 #include <QPixmap>
@@ -14,6 +15,7 @@
 #include <QTransform>
 #include <QVarLengthArray>
 
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -102,7 +104,8 @@ private:
 };
 
 // An icon drawn from a vector art file when it is first drawn, at the device pixels it is drawn
-// at; the file is read for each drawing, and only the last drawing is kept.
+// at. The file is read at the first drawing; each drawing is kept, for the window system asks
+// for the same sizes of the window icon again at every window it makes.
 class TVectorIcon : public QIconEngine {
 public:
     explicit TVectorIcon(QString file);
@@ -114,8 +117,9 @@ public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
 
 private:
-    const QPixmap& Drawn(const QSize& pixels, qreal ratio);
+    QPixmap Drawn(const QSize& pixels, qreal ratio);
 
     QString file_;
-    QPixmap drawn_;
+    std::shared_ptr<const TVectorArt> art_;
+    QList<QPixmap> drawn_;
 };
