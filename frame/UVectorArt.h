@@ -25,12 +25,13 @@ class QXmlStreamReader;
 // no platform needs Qt's SVG module or its plugins.
 //
 // Only the part of SVG that the art is written in is read: svg with width, height and viewBox;
-// g, path (every path command), rect (rx, ry), circle; linear and radial gradients, in the
-// shape's box or in user space, with stops and their opacity; fill, fill-opacity, fill-rule,
-// stroke, stroke-width, stroke-opacity, stroke-linecap, stroke-linejoin, stroke-miterlimit and
-// transform; colours as #rgb or #rrggbb. Titles, descriptions and comments are skipped. Anything
-// else makes the picture invalid, named with its line in Error() and in a warning, and nothing
-// of it is drawn: a picture is drawn whole or not at all, never silently wrong.
+// title; g, path (absolute M, L, H, V, C, Q, T, A with upright axes, and Z), rect (rx),
+// circle; linear and radial gradients in defs, in the shape's box, with stops and their
+// opacity, as fills; fill, fill-opacity, fill-rule="evenodd", stroke, stroke-width,
+// stroke-opacity, stroke-linecap="round", stroke-linejoin="round"; transform (translate by x
+// and y, rotate); colours as #rrggbb. Anything else makes the picture invalid, named with its
+// file and line in Error() and in a warning, and nothing of it is drawn: a picture is drawn
+// whole or not at all, never silently wrong.
 //
 // A shape is drawn as Qt's SVG renderer draws it: its fill with the fill's opacity, then its
 // stroke with the stroke's, each by the QPainter call that the renderer makes for its kind, so
@@ -62,8 +63,8 @@ private:
     struct Style {
         Style() { pen.setMiterLimit(4); }
         QBrush fill{Qt::black};
-        // The ids of the gradients that fill and stroke take, found once the file is read.
-        QString fillGradient, strokeGradient;
+        // The id of the gradient that the fill takes, found once the file is read.
+        QString fillGradient;
         Qt::FillRule fillRule = Qt::WindingFill;
         qreal fillOpacity = 1;
         QPen pen{Qt::NoBrush, 1, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin};
