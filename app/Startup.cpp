@@ -81,6 +81,8 @@ void ApplyStyle() {
 
 namespace {
 
+constexpr int ProgramIconLargest = 128;
+
 void CreateMainForm() {
     // Before any window exists: Qt keeps the interface it first made for a widget.
     InstallAccessibleInterfaces();
@@ -100,8 +102,11 @@ void CreateForms() {
 }
 
 void OpenMainForm() {
-    // Drawn as a window is made, at the sizes that the window system asks for.
-    QApplication::setWindowIcon(QIcon(new TVectorIcon(QStringLiteral(":/velbomat.svg"))));
+    // Drawn as a window is made, at the sizes that the window system asks for (X11: 16 to 128,
+    // in device pixels), but never larger than 128: a window system shows a window's icon no
+    // larger, and what is drawn here comes before the first window is on the screen.
+    QApplication::setWindowIcon(
+        QIcon(new TVectorIcon(QStringLiteral(":/velbomat.svg"), ProgramIconLargest)));
     CreateMainForm();
     FrmRakiaMain->Show();
 }

@@ -2,8 +2,8 @@
 
 #include "frame/UHandheld.h"
 
-#include <QHideEvent>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QShowEvent>

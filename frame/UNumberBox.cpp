@@ -215,7 +215,7 @@ void TNumberBox::contextMenuEvent(QContextMenuEvent* event) {
     menu->setObjectName(QStringLiteral("FieldMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const auto add = [this, menu](const char* text, QKeySequence::StandardKey key, const char* name,
-                            bool enabled, auto handler) {
+                                  bool enabled, auto handler) {
         QString label = QLineEdit::tr(text);
         if (key != QKeySequence::UnknownKey &&
             !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
@@ -244,8 +244,8 @@ void TNumberBox::contextMenuEvent(QContextMenuEvent* event) {
     }
     menu->addSeparator();
     const bool allSelected = selected && selectedText().size() == text().size();
-    add("Select All", QKeySequence::SelectAll, "edit-select-all",
-        !text().isEmpty() && !allSelected, [this] { selectAll(); });
+    add("Select All", QKeySequence::SelectAll, "edit-select-all", !text().isEmpty() && !allSelected,
+        [this] { selectAll(); });
     menu->popup(event->globalPos());
 }
 

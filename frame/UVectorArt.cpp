@@ -102,8 +102,12 @@ void ArcTo(QPainterPath& path, QPointF from, qreal rx, qreal ry, bool large, boo
         ry *= std::sqrt(reach);
     }
     // Into the unit circle's plane, and back.
-    const auto toUnit = [&](QPointF p) { return QPointF(1 / rx * p.x(), 1 / ry * p.y()); };
-    const auto fromUnit = [&](qreal x, qreal y) { return QPointF(rx * x, ry * y); };
+    const auto toUnit = [&](QPointF p) {
+        return QPointF(1 / rx * p.x(), 1 / ry * p.y());
+    };
+    const auto fromUnit = [&](qreal x, qreal y) {
+        return QPointF(rx * x, ry * y);
+    };
     const QPointF p0 = toUnit(from), p1 = toUnit(to);
     const qreal chord2 =
         (p1.x() - p0.x()) * (p1.x() - p0.x()) + (p1.y() - p0.y()) * (p1.y() - p0.y());
@@ -179,8 +183,12 @@ QString ReadPathData(QStringView data, QPainterPath& path) {
                 .arg(command.isLower() ? QStringLiteral("relative ") : QString(), command);
         }
         if (n.size() != arity)
-            return QStringLiteral("the path command \"%1\" has %2 numbers").arg(command).arg(n.size());
-        const auto point = [&](qsizetype at) { return QPointF(n[at], n[at + 1]); };
+            return QStringLiteral("the path command \"%1\" has %2 numbers")
+                .arg(command)
+                .arg(n.size());
+        const auto point = [&](qsizetype at) {
+            return QPointF(n[at], n[at + 1]);
+        };
         switch (command.unicode()) {
         case u'Z':
             path.closeSubpath();
@@ -214,8 +222,8 @@ QString ReadPathData(QStringView data, QPainterPath& path) {
             break;
         case u'T':
             // The handle mirrors the last one of a curve just before.
-            lastControl = lastCommand == u'Q' || lastCommand == u'T' ? 2 * current - lastControl
-                                                                     : current;
+            lastControl =
+                lastCommand == u'Q' || lastCommand == u'T' ? 2 * current - lastControl : current;
             current = point(0);
             path.quadTo(lastControl, current);
             break;
@@ -486,10 +494,10 @@ bool TVectorArt::ReadShape(QXmlStreamReader& xml, Shape& shape) {
             continue;
         }
         const bool isGeometry =
-            !group && (kind == Kind::Path ? name == u"d"
-                       : kind == Kind::Rect
-                           ? QStringList{"x", "y", "width", "height", "rx"}.contains(name)
-                           : QStringList{"cx", "cy", "r"}.contains(name));
+            !group &&
+            (kind == Kind::Path   ? name == u"d"
+             : kind == Kind::Rect ? QStringList{"x", "y", "width", "height", "rx"}.contains(name)
+                                  : QStringList{"cx", "cy", "r"}.contains(name));
         if (!isGeometry)
             return Fail(xml, QStringLiteral("the attribute %1=\"%2\" of <%3> is not drawn")
                                  .arg(name, value, element));
@@ -705,11 +713,12 @@ QPixmap TVectorArt::Pixmap(const QSize& pixels, qreal ratio) const {
     return pixmap;
 }
 
-TVectorIcon::TVectorIcon(QString file)
-    : file_(std::move(file)) {}
+TVectorIcon::TVectorIcon(QString file, int largest)
+    : file_(std::move(file))
+    , largest_(largest) {}
 
 QPixmap TVectorIcon::pixmap(const QSize& size, QIcon::Mode, QIcon::State) {
-    return Drawn(size, 1);
+    return Drawn(largest_ > 0 ? size.boundedTo(QSize(largest_, largest_)) : size, 1);
 }
 
 void TVectorIcon::paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) {

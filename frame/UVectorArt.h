@@ -109,7 +109,9 @@ private:
 // for the same sizes of the window icon again at every window it makes.
 class TVectorIcon : public QIconEngine {
 public:
-    explicit TVectorIcon(QString file);
+    // A pixmap asked for (not a painting) is drawn at most `largest` pixels wide and high, where
+    // that is above 0.
+    explicit TVectorIcon(QString file, int largest = 0);
 
     QIconEngine* clone() const override { return new TVectorIcon(*this); }
     bool isNull() override { return false; }
@@ -121,6 +123,7 @@ private:
     QPixmap Drawn(const QSize& pixels, qreal ratio);
 
     QString file_;
+    int largest_;
     std::shared_ptr<const TVectorArt> art_;
     QList<QPixmap> drawn_;
 };

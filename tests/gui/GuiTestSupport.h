@@ -98,7 +98,8 @@ private:
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box);
         for (int i = 0; i < read->childCount(); ++i) {
             const QAccessibleInterface* child = read->child(i);
-            if (child->role() == QAccessible::StaticText && !child->text(QAccessible::Name).isEmpty())
+            if (child->role() == QAccessible::StaticText &&
+                !child->text(QAccessible::Name).isEmpty())
                 spoken << child->text(QAccessible::Name);
         }
         seen.spoken = spoken.join(u'\n');

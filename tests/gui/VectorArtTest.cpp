@@ -174,8 +174,8 @@ void VectorArtTest::namesWhatItDoesNotDraw_data() {
         << svg(R"svg(<path d="M0,0 C1,1 2,2 3,3 S5,5 6,6"/>)svg") << "the path command \"S\"";
     QTest::newRow("a command's numbers twice")
         << svg(R"svg(<path d="M0,0 L4,4 8,8"/>)svg") << "the path command \"L\" has 4 numbers";
-    QTest::newRow("a turned arc")
-        << svg(R"svg(<path d="M0,0 A4,2 30 0 1 4,4"/>)svg") << "an arc with turned axes";
+    QTest::newRow("a turned arc") << svg(R"svg(<path d="M0,0 A4,2 30 0 1 4,4"/>)svg")
+                                  << "an arc with turned axes";
     QTest::newRow("a matrix")
         << svg(R"svg(<g transform="matrix(1 0 0 1 2 2)"><circle r="2"/></g>)svg")
         << "the transform \"matrix(1 0 0 1 2 2)\"";
