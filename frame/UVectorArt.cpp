@@ -25,8 +25,9 @@ std::optional<qreal> ToNumber(QStringView text) {
     return value;
 }
 
-// Reads the numbers of path data and transform lists: separated by white space and at most one
-// comma, a sign or a second point starting the next.
+// Reads the numbers of path data and transform lists, as the art writes them: digits with a
+// minus sign and a decimal point where they need them, separated by white space and at most one
+// comma, or by the next one's minus sign.
 class TNumberReader {
 public:
     explicit TNumberReader(QStringView text)
@@ -46,23 +47,17 @@ public:
     }
     bool AtNumber() {
         const QChar c = Peek();
-        return c.isDigit() || c == u'-' || c == u'+' || c == u'.';
+        return c.isDigit() || c == u'-';
     }
     std::optional<qreal> Number() {
         if (!AtNumber())
             return std::nullopt;
         const qsizetype start = pos_;
-        if (text_[pos_] == u'-' || text_[pos_] == u'+')
+        if (text_[pos_] == u'-')
             ++pos_;
         SkipDigits();
         if (pos_ < text_.size() && text_[pos_] == u'.') {
             ++pos_;
-            SkipDigits();
-        }
-        if (pos_ < text_.size() && (text_[pos_] == u'e' || text_[pos_] == u'E')) {
-            ++pos_;
-            if (pos_ < text_.size() && (text_[pos_] == u'-' || text_[pos_] == u'+'))
-                ++pos_;
             SkipDigits();
         }
         const std::optional<qreal> value = ToNumber(text_.sliced(start, pos_ - start));
@@ -178,9 +173,11 @@ QString ReadPathData(QStringView data, QPainterPath& path) {
         case u'A':
             arity = 7;
             break;
-        default:
+        default: {
+            const bool relative = QStringLiteral("mlhvcsqtaz").contains(command);
             return QStringLiteral("the %1path command \"%2\" is not drawn")
-                .arg(command.isLower() ? QStringLiteral("relative ") : QString(), command);
+                .arg(relative ? QStringLiteral("relative ") : QString(), command);
+        }
         }
         if (n.size() != arity)
             return QStringLiteral("the path command \"%1\" has %2 numbers")
