@@ -183,23 +183,23 @@ void InstallAccessibleInterfaces() {
     Q_UNUSED(installed);
 }
 
-TUntoldSelection::TUntoldSelection(const QObject* object)
-    : object_(object) {
+TUntoldSelection::TUntoldSelection(const QObject* object) {
     // Without a screen reader there is no one to tell.
     if (!QAccessible::isActive())
         return;
     installed_ = true;
-    previousObject_ = std::exchange(untoldObject, object_);
-    previousOuter_ = outerHandler;
-    outerHandler = QAccessible::installUpdateHandler(TellAllButTheSelection);
+    previous_ = std::exchange(untoldObject, object);
+    // Within the span of another, the handler is in place already.
+    if (previous_ == nullptr)
+        outerHandler = QAccessible::installUpdateHandler(TellAllButTheSelection);
 }
 
 TUntoldSelection::~TUntoldSelection() {
     if (!installed_)
         return;
-    QAccessible::installUpdateHandler(outerHandler);
-    outerHandler = previousOuter_;
-    untoldObject = previousObject_;
+    untoldObject = previous_;
+    if (previous_ == nullptr)
+        QAccessible::installUpdateHandler(outerHandler);
 }
 
 void ReplaceAccessible(QWidget* widget, QAccessibleInterface* iface) {

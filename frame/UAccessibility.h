@@ -27,10 +27,9 @@ public:
     TUntoldSelection& operator=(const TUntoldSelection&) = delete;
 
 private:
-    const QObject* object_;
     bool installed_ = false;
-    const QObject* previousObject_ = nullptr;
-    QAccessible::UpdateHandler previousOuter_ = nullptr;
+    // The object whose span this one lies in, if any.
+    const QObject* previous_ = nullptr;
 };
 
 // Reports a plain container (a frame drawn inside a window, say) in the given role instead of
