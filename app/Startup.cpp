@@ -5,6 +5,7 @@
 #include "frame/UAccessibility.h"
 #include "frame/UHandheld.h"
 #include "frame/UProgramStyle.h"
+#include "frame/UVectorArt.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
 #include "windows/URakiaSpirtomer.h"
@@ -82,19 +83,16 @@ void ApplyStyle() {
 
 namespace {
 
+constexpr int ProgramIconLargest = 128;
+
 void CreateMainForm() {
     // Before any window exists: Qt keeps the interface it first made for a widget.
     InstallAccessibleInterfaces();
     FrmRakiaMain = new TFrmRakiaMain();
     TForm::SetMainForm(FrmRakiaMain);
-    FinishForm(FrmRakiaMain);
 }
 
 } // namespace
-
-void FinishForm(QWidget* form) {
-    NameFieldsAfterLabels(form);
-}
 
 void CreateForms() {
     CreateMainForm();
@@ -106,6 +104,11 @@ void CreateForms() {
 }
 
 void OpenMainForm() {
+    // Drawn as a window is made, at the sizes that the window system asks for (X11: 16 to 128,
+    // in device pixels), but never larger than 128: a window system shows a window's icon no
+    // larger, and what is drawn here comes before the first window is on the screen.
+    QApplication::setWindowIcon(
+        QIcon(new TVectorIcon(QStringLiteral(":/velbomat.svg"), ProgramIconLargest)));
     CreateMainForm();
     FrmRakiaMain->Show();
 }

@@ -1,22 +1,15 @@
 #pragma once
 
-class QWidget;
-
 // Creates every window of the program at once, in start-up order, the main window first, for
 // the tools and tests that work with all of them. The program itself builds a window other than
 // the main one when the menu first opens it (Built).
 void CreateForms();
 
-// Readies a window just built: screen readers announce each numeric field by its caption.
-void FinishForm(QWidget* form);
-
 // The program-wide instance of a window other than the main one: built the first time it is
 // asked for, and kept, with the values in its fields, from then on.
 template <class TFrm> TFrm* Built(TFrm*& instance) {
-    if (!instance) {
+    if (!instance)
         instance = new TFrm();
-        FinishForm(instance);
-    }
     return instance;
 }
 
@@ -26,7 +19,7 @@ template <class TFrm> TFrm* Built(TFrm*& instance) {
 // The version is the one --version gives.
 void SetProgramIdentity();
 
-// The program's start: creates the main window and shows it.
+// The program's start: gives the program its icon, creates the main window and shows it.
 void OpenMainForm();
 
 // Loads Qt's own Bulgarian texts (qtbase_bg.qm: the fields' context menu, standard dialog

@@ -85,8 +85,9 @@ public:
     void doAction(const QString& action) override {
         if (action != pressAction() || !isValid() || !list_->isVisible())
             return;
-        // The screen reader waits for the action to return; what the entry opens (a window, a
-        // message box) runs after it, from the event loop.
+        // Qt's bridge answers the screen reader's call only once the action returns, and a
+        // message box's own event loop would hold that answer until the box closes: what the
+        // entry opens (a window, a message box) runs after it, from the event loop.
         QMetaObject::invokeMethod(
             list_.data(),
             [list = list_, index = index_] {

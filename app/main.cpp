@@ -1,10 +1,7 @@
 #include "app/Startup.h"
-#include "frame/UVectorArt.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QIcon>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,16 +10,6 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-
-// The program's icon, drawn once, from one reading of its file, at the sizes the window system
-// takes.
-static QIcon ProgramIcon() {
-    const TVectorArt art(QStringLiteral(":/velbomat.svg"));
-    QIcon icon;
-    for (int size : {16, 32, 64, 128})
-        icon.addPixmap(art.Pixmap(QSize(size, size)));
-    return icon;
-}
 
 // Answers --help and --version as a desktop program does, on the terminal (in a message box on
 // Windows, where the program has none), and ends the program there; an option it does not know
@@ -96,8 +83,5 @@ int main(int argc, char* argv[]) {
     LoadQtTranslation();
     ApplyStyle();
     OpenMainForm();
-    // Drawn once the event loop runs: the window is on its way to the screen by then, and the
-    // window system shows the icon a moment after it.
-    QTimer::singleShot(0, [] { QApplication::setWindowIcon(ProgramIcon()); });
     return QApplication::exec();
 }

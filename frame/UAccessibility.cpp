@@ -4,7 +4,6 @@
 #include "frame/UNumberBox.h"
 
 #include <QAccessibleWidget>
-#include <QGroupBox>
 #include <QHash>
 #include <QLabel>
 #include <QRect>
@@ -12,7 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include <limits>
+#include <utility>
 
 namespace {
 
@@ -142,20 +141,6 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     return nullptr;
 }
 
-// Any label on a field's row captions it before any label above it.
-constexpr int AbovePenalty = 1 << 20;
-
-// How far the label is from the field it would caption; -1 when it cannot caption it.
-int CaptionDistance(const QRect& label, const QRect& field) {
-    const int middle = label.center().y();
-    if (label.right() < field.left() && middle >= field.top() && middle <= field.bottom())
-        return field.left() - label.right();
-    const bool overlapsColumn = label.left() <= field.right() && label.right() >= field.left();
-    if (label.bottom() < field.top() && overlapsColumn)
-        return AbovePenalty + field.top() - label.bottom();
-    return -1;
-}
-
 bool IsCyrillic(QChar letter) {
     return letter.script() == QChar::Script_Cyrillic;
 }
@@ -170,26 +155,22 @@ QChar CyrillicTwin(QChar letter) {
     return twins.value(letter, letter);
 }
 
-QAccessible::UpdateHandler previousHandler = nullptr;
+// The object whose selection goes untold, and the handler that was in place before.
+const QObject* untoldObject = nullptr;
+QAccessible::UpdateHandler outerHandler = nullptr;
 
-// A field that gains the focus selects its value before Qt tells of the focus. A screen reader
-// would read that selection, then the focused field with its caption and value: the value
-// twice. The focus tells the selection already.
-bool IsSelectionOfFocusGain(const QAccessibleEvent* event) {
-    if (event->type() != QAccessible::TextSelectionChanged &&
-        event->type() != QAccessible::TextCaretMoved)
-        return false;
-    const auto* field = qobject_cast<const TNumberBox*>(event->object());
-    return field && field->TakingFocus();
-}
-
-void PassOnUpdate(QAccessibleEvent* event) {
-    if (IsSelectionOfFocusGain(event))
+void TellAllButTheSelection(QAccessibleEvent* event) {
+    if (event->object() == untoldObject && (event->type() == QAccessible::TextSelectionChanged ||
+                                            event->type() == QAccessible::TextCaretMoved))
         return;
-    // Qt hands an event to the platform's bridge only when no handler is installed.
-    const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(previousHandler);
+    if (outerHandler) {
+        outerHandler(event);
+        return;
+    }
+    // Anything else is told as usual: Qt's bridge takes what comes while no handler is in place.
+    QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(self);
+    QAccessible::installUpdateHandler(TellAllButTheSelection);
 }
 
 } // namespace
@@ -197,10 +178,28 @@ void PassOnUpdate(QAccessibleEvent* event) {
 void InstallAccessibleInterfaces() {
     static const bool installed = [] {
         QAccessible::installFactory(Factory);
-        previousHandler = QAccessible::installUpdateHandler(PassOnUpdate);
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+TUntoldSelection::TUntoldSelection(const QObject* object) {
+    // Without a screen reader there is no one to tell.
+    if (!QAccessible::isActive())
+        return;
+    installed_ = true;
+    previous_ = std::exchange(untoldObject, object);
+    // Within the span of another, the handler is in place already.
+    if (previous_ == nullptr)
+        outerHandler = QAccessible::installUpdateHandler(TellAllButTheSelection);
+}
+
+TUntoldSelection::~TUntoldSelection() {
+    if (!installed_)
+        return;
+    untoldObject = previous_;
+    if (previous_ == nullptr)
+        QAccessible::installUpdateHandler(outerHandler);
 }
 
 void ReplaceAccessible(QWidget* widget, QAccessibleInterface* iface) {
@@ -213,39 +212,19 @@ void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
     ReplaceAccessible(widget, new QAccessibleWidget(widget, role));
 }
 
-void NameFieldsAfterLabels(QWidget* window) {
-    for (TNumberBox* field : window->findChildren<TNumberBox*>()) {
-        QWidget* box = field->parentWidget();
-        if (box == nullptr)
-            continue;
-        QLabel* caption = nullptr;
-        int best = std::numeric_limits<int>::max();
-        for (QLabel* label : box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-            // A label captions one field only.
-            if (label->buddy() != nullptr)
-                continue;
-            const int distance = CaptionDistance(label->geometry(), field->geometry());
-            if (distance >= 0 && distance < best) {
-                best = distance;
-                caption = label;
-            }
-        }
-        if (caption != nullptr)
-            caption->setBuddy(field);
-    }
-    UpdateSpokenNames(window);
+void UpdateSpokenName(QLabel* caption) {
+    auto* field = qobject_cast<TNumberBox*>(caption->buddy());
+    if (field == nullptr)
+        return;
+    const QString spoken = SpokenName(caption->text());
+    const QString name = spoken == caption->text() ? QString() : spoken;
+    caption->setAccessibleName(name);
+    field->setAccessibleName(name);
 }
 
 void UpdateSpokenNames(QWidget* window) {
-    for (QLabel* label : window->findChildren<QLabel*>()) {
-        auto* field = qobject_cast<TNumberBox*>(label->buddy());
-        if (field == nullptr)
-            continue;
-        const QString spoken = SpokenName(label->text());
-        const QString name = spoken == label->text() ? QString() : spoken;
-        label->setAccessibleName(name);
-        field->setAccessibleName(name);
-    }
+    for (QLabel* label : window->findChildren<QLabel*>())
+        UpdateSpokenName(label);
 }
 
 QString SpokenText(const QString& text) {

@@ -5,14 +5,32 @@
 #include <QAccessible>
 #include <QString>
 
+class QLabel;
+class QObject;
 class QWidget;
 
-// Makes every form read as a window (Qt takes a plain top-level widget for a mere pane), and
-// keeps the selection that a numeric field makes as it gains the focus from being told apart
-// from the focus, which a screen reader would read as the value once more. To be called before
-// the first window is built, since Qt keeps the interface it first made for a widget. Calling
-// it again does nothing.
+// Makes every form read as a window (Qt takes a plain top-level widget for a mere pane). To be
+// called before the first window is built, since Qt keeps the interface it first made for a
+// widget. Calling it again does nothing.
 void InstallAccessibleInterfaces();
+
+// While it lives, a running screen reader is not told of the object's selection and caret. A
+// numeric field selects its value as it gains the focus, before Qt tells of the focus; a reader
+// would read that selection, then the focused field with its caption and value: the value
+// twice. The focus tells the selection already. Qt hands an event to the platform's bridge only
+// while no update handler is installed, so the handler is in place for that span alone.
+class TUntoldSelection {
+public:
+    explicit TUntoldSelection(const QObject* object);
+    ~TUntoldSelection();
+    TUntoldSelection(const TUntoldSelection&) = delete;
+    TUntoldSelection& operator=(const TUntoldSelection&) = delete;
+
+private:
+    bool installed_ = false;
+    // The object whose span this one lies in, if any.
+    const QObject* previous_ = nullptr;
+};
 
 // Reports a plain container (a frame drawn inside a window, say) in the given role instead of
 // as a pane.
@@ -23,19 +41,14 @@ void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
 // the interface and deletes it with the widget.
 void ReplaceAccessible(QWidget* widget, QAccessibleInterface* iface);
 
-// Makes every numeric field of the window the buddy of the label that captions it: the label on
-// its row to its left, or else the nearest label above it, among the field's siblings. Screen
-// readers then announce each field by its label's text, since Qt names a widget that has no
-// accessible name of its own after its buddy label. A field inside a group box with a caption
-// is told from a field of the same caption in another box by the box, which readers announce
-// as the focus enters it; a description repeating the box's caption would make them say it
-// twice. Then names the captions as UpdateSpokenNames does.
-void NameFieldsAfterLabels(QWidget* window);
+// Gives the caption of a field (the label whose buddy the field is) the spoken form of its
+// text as accessible name where it is not to be spoken as written (see SpokenName), and its
+// field the same; Qt names a field that has no accessible name of its own after its buddy
+// label. A caption that reads well as it is keeps no name of its own, so that its field
+// follows its text. To be called again whenever the caption's text changes.
+void UpdateSpokenName(QLabel* caption);
 
-// Gives each caption of a field whose text is not to be spoken as written (see SpokenName) the
-// spoken form of its text as accessible name, and its field the same. A caption that reads
-// well as it is keeps no name of its own, so that its field follows its text. To be called
-// again whenever the window rewrites its captions.
+// UpdateSpokenName for every caption of a field in the window.
 void UpdateSpokenNames(QWidget* window);
 
 // The text as it is to be spoken: a Latin letter that stands in a Cyrillic word for the

@@ -1,6 +1,7 @@
 #include "frame/UCalcFrame.h"
 #include "frame/UHandheld.h"
 
+#include "frame/UAccessibility.h"
 #include "frame/UInfoMessage.h"
 #include "frame/UNumberBox.h"
 
@@ -85,20 +86,17 @@ public:
     explicit ScrollBoxKeeper(QScrollArea* box)
         : QObject(box)
         , box_(box) {
-        box->verticalScrollBar()->installEventFilter(this);
-        box->viewport()->installEventFilter(this);
+        QScrollBar* bar = box->verticalScrollBar();
+        bar->installEventFilter(this);
+        // A viewport that gets shorter than the content changes the range: the box has set it
+        // for the new height by then.
+        connect(bar, &QScrollBar::rangeChanged, this, &ScrollBoxKeeper::KeepFocusShown);
         UpdateWidth();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == box_->viewport()) {
-            // The box sets its scroll range after its viewport has been resized.
-            if (event->type() == QEvent::Resize)
-                QMetaObject::invokeMethod(this, &ScrollBoxKeeper::KeepFocusShown,
-                                          Qt::QueuedConnection);
-        } else if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
             UpdateWidth();
-        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -272,9 +270,9 @@ QLabel* MakeFieldLabel(QWidget* box, const QString& name, const QString& text, Q
     return label;
 }
 
-TNumberBox* MakeNumberField(QWidget* box, const QString& name, QPoint pos, double min, double max,
-                            int width) {
-    auto* field = new TNumberBox(box);
+TNumberBox* MakeNumberField(QLabel* caption, const QString& name, QPoint pos, double min,
+                            double max, int width) {
+    auto* field = new TNumberBox(caption->parentWidget());
     field->setObjectName(name);
     SetPixelFont(field, CalcFrame::LabelFontPx);
     field->SetRange(min, max);
@@ -283,6 +281,8 @@ TNumberBox* MakeNumberField(QWidget* box, const QString& name, QPoint pos, doubl
     if (Handheld::Active())
         width = std::min(width, CalcFrame::HandheldFieldWidth);
     field->setGeometry(pos.x(), pos.y(), width, CalcFrame::FieldHeight);
+    caption->setBuddy(field);
+    UpdateSpokenName(caption);
     return field;
 }
 

@@ -79,8 +79,13 @@ QGroupBox* MakeGroupBox(QWidget* parent, const QString& name, const QString& cap
 QLabel* MakeFieldLabel(QWidget* box, const QString& name, const QString& text, QPoint pos,
                        int width);
 
-// A numeric field at pos with the range [min, max]; its value starts at 0 held in the range.
-TNumberBox* MakeNumberField(QWidget* box, const QString& name, QPoint pos, double min = 0,
+// A numeric field at pos with the range [min, max], beside its caption in the caption's box;
+// its value starts at 0 held in the range. The field is the caption's buddy: screen readers
+// announce it by the caption's text (spoken as UpdateSpokenName has it), and a window scrolled
+// to the field shows the caption with it. A field of the same caption in another group box is
+// told apart by the box, which readers announce as the focus enters it; a description repeating
+// the box's caption would make them say it twice.
+TNumberBox* MakeNumberField(QLabel* caption, const QString& name, QPoint pos, double min = 0,
                             double max = 100, int width = CalcFrame::FieldWidth);
 
 // Makes the field a read-only result. Tab still reaches it, so that a keyboard or screen-reader

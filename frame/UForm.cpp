@@ -2,10 +2,8 @@
 
 #include "frame/UHandheld.h"
 
-#include <QCloseEvent>
-#include <QHideEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QShowEvent>
@@ -34,6 +32,9 @@ TForm::TForm(const QString& instanceName, const QString& caption, QSize clientSi
     , designSize_(clientSize) {
     setObjectName(instanceName);
     setWindowTitle(caption);
+    // Only the main form's close ends the program (SetMainForm); another window may stay open
+    // or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(clientSize);
 }
 
@@ -42,7 +43,11 @@ TForm* TForm::MainForm() {
 }
 
 void TForm::SetMainForm(TForm* form) {
+    if (mainForm)
+        mainForm->setAttribute(Qt::WA_QuitOnClose, false);
     mainForm = form;
+    if (form)
+        form->setAttribute(Qt::WA_QuitOnClose, true);
 }
 
 void TForm::SetFirstInput(QWidget* widget) {
@@ -144,12 +149,6 @@ void TForm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (!event->spontaneous())
         Handheld::WindowClosed(this);
-}
-
-void TForm::closeEvent(QCloseEvent* event) {
-    QWidget::closeEvent(event);
-    if (this == mainForm && event->isAccepted())
-        QCoreApplication::quit();
 }
 
 QScreen* TForm::TargetScreen() const {

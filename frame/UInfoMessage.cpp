@@ -13,10 +13,12 @@ namespace {
 void SetUp(QMessageBox& box, const QString& text) {
     box.setObjectName(QStringLiteral("InfoMessage"));
     // A screen reader reads the message as it is to be spoken: a Latin letter in a Bulgarian
-    // word and the unit "°C" would be spelt out.
-    if (auto* message = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        message && SpokenText(text) != text)
-        message->setAccessibleName(SpokenText(text));
+    // word and the unit "°C" would be spelt out. It reads the label that shows the text.
+    if (const QString spoken = SpokenText(text); spoken != text) {
+        for (QLabel* label : box.findChildren<QLabel*>())
+            if (label->text() == text)
+                label->setAccessibleName(spoken);
+    }
     QAbstractButton* ok = box.button(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));
     // Some desktops' styles give dialog buttons an icon; beside the single "OK" it says nothing.

@@ -1,5 +1,6 @@
 #include "frame/UNumberBox.h"
 
+#include "frame/UAccessibility.h"
 #include "frame/UHandheld.h"
 
 #include <QAction>
@@ -7,11 +8,12 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QScopedValueRollback>
 #include <QStyleHints>
 #include <QValidator>
 #include <QWheelEvent>
@@ -150,7 +152,7 @@ void TNumberBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TNumberBox::focusInEvent(QFocusEvent* event) {
-    const QScopedValueRollback taking(takingFocus_, true);
+    const TUntoldSelection untold(this);
     QLineEdit::focusInEvent(event);
     // However the user comes here, typing replaces the value instead of being appended to
     // "0,00": Tab, a window opening or coming back to the front, a failed check, and a click,
@@ -209,16 +211,44 @@ void TNumberBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TNumberBox::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = createStandardContextMenu();
-    // The menu's Paste reads the clipboard as Ctrl+V does.
-    const QString paste = QLineEdit::tr("&Paste");
-    for (QAction* action : menu->actions()) {
-        if (!action->text().startsWith(paste))
-            continue;
-        disconnect(action, nullptr, this, nullptr);
-        connect(action, &QAction::triggered, this, [this] { PasteFrom(QClipboard::Clipboard); });
-    }
+    // QLineEdit's own entries, with Qt's words for them, in its order; built here so that the
+    // paste is this field's, which reads the clipboard as Ctrl+V does. (Where right-to-left
+    // extensions are on, Qt's menu also offers Unicode control characters; a number takes none.)
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("FieldMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto add = [this, menu](const char* text, QKeySequence::StandardKey key, const char* name,
+                                  bool enabled, auto handler) {
+        QString label = QLineEdit::tr(text);
+        if (key != QKeySequence::UnknownKey &&
+            !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
+            label += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+        const QString id = QString::fromLatin1(name);
+        QAction* action = menu->addAction(QIcon::fromTheme(id), label);
+        action->setObjectName(id);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    const bool editable = !isReadOnly();
+    const bool selected = hasSelectedText();
+    if (editable) {
+        add("&Undo", QKeySequence::Undo, "edit-undo", isUndoAvailable(), [this] { undo(); });
+        add("&Redo", QKeySequence::Redo, "edit-redo", isRedoAvailable(), [this] { redo(); });
+        menu->addSeparator();
+        add("Cu&t", QKeySequence::Cut, "edit-cut", selected, [this] { cut(); });
+    }
+    add("&Copy", QKeySequence::Copy, "edit-copy", selected, [this] { copy(); });
+    if (editable) {
+        add("&Paste", QKeySequence::Paste, "edit-paste",
+            !QGuiApplication::clipboard()->text().isEmpty(),
+            [this] { PasteFrom(QClipboard::Clipboard); });
+        // With a selection, as the entry is only then enabled, del() removes it.
+        add("Delete", QKeySequence::UnknownKey, "edit-delete", selected, [this] { del(); });
+    }
+    menu->addSeparator();
+    const bool allSelected = selected && selectedText().size() == text().size();
+    add("Select All", QKeySequence::SelectAll, "edit-select-all", !text().isEmpty() && !allSelected,
+        [this] { selectAll(); });
     menu->popup(event->globalPos());
 }
 

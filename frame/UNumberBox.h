@@ -28,9 +28,6 @@ public:
     // Turns the typed text into the value (see NumberText::Commit).
     void Commit();
 
-    // True while the field handles its gaining the focus, which selects its value.
-    bool TakingFocus() const { return takingFocus_; }
-
 signals:
     void ValueChanged(double value);
 
@@ -66,5 +63,4 @@ private:
     // Runs from the moment the activation of the window brought the focus here until the next
     // press: a press soon after is the click that activated the window.
     QElapsedTimer sinceActivation_;
-    bool takingFocus_ = false;
 };

@@ -25,8 +25,9 @@ std::optional<qreal> ToNumber(QStringView text) {
     return value;
 }
 
-// Reads the numbers of path data and transform lists: separated by white space and at most one
-// comma, a sign or a second point starting the next.
+// Reads the numbers of path data and transform lists, as the art writes them: digits with a
+// minus sign and a decimal point where they need them, separated by white space and at most one
+// comma, or by the next one's minus sign.
 class TNumberReader {
 public:
     explicit TNumberReader(QStringView text)
@@ -46,23 +47,17 @@ public:
     }
     bool AtNumber() {
         const QChar c = Peek();
-        return c.isDigit() || c == u'-' || c == u'+' || c == u'.';
+        return c.isDigit() || c == u'-';
     }
     std::optional<qreal> Number() {
         if (!AtNumber())
             return std::nullopt;
         const qsizetype start = pos_;
-        if (text_[pos_] == u'-' || text_[pos_] == u'+')
+        if (text_[pos_] == u'-')
             ++pos_;
         SkipDigits();
         if (pos_ < text_.size() && text_[pos_] == u'.') {
             ++pos_;
-            SkipDigits();
-        }
-        if (pos_ < text_.size() && (text_[pos_] == u'e' || text_[pos_] == u'E')) {
-            ++pos_;
-            if (pos_ < text_.size() && (text_[pos_] == u'-' || text_[pos_] == u'+'))
-                ++pos_;
             SkipDigits();
         }
         const std::optional<qreal> value = ToNumber(text_.sliced(start, pos_ - start));
@@ -86,31 +81,27 @@ private:
     qsizetype pos_ = 0;
 };
 
-// Appends an elliptical arc, given as SVG gives it (radii, the x axis's turn in degrees, which
-// of the four arcs, and its end), as cubic pieces of at most a quarter turn each. The arc is
-// worked out where the ellipse is the unit circle: its centre lies on the perpendicular
-// bisector of the ends, on the side that the flags choose.
-void ArcTo(QPainterPath& path, QPointF from, qreal rx, qreal ry, qreal degrees, bool large,
-           bool sweep, QPointF to) {
+// Appends an elliptical arc with upright axes, given as SVG gives it (radii, which of the four
+// arcs, and its end), as cubic pieces of at most a quarter turn each. The arc is worked out
+// where the ellipse is the unit circle: its centre lies on the perpendicular bisector of the
+// ends, on the side that the flags choose.
+void ArcTo(QPainterPath& path, QPointF from, qreal rx, qreal ry, bool large, bool sweep,
+           QPointF to) {
     rx = std::abs(rx);
     ry = std::abs(ry);
-    const qreal sinPhi = std::sin(degrees * (std::numbers::pi / 180));
-    const qreal cosPhi = std::cos(degrees * (std::numbers::pi / 180));
     // Radii too small to reach from one end to the other grow until they just do.
     const qreal hx = (from.x() - to.x()) / 2, hy = (from.y() - to.y()) / 2;
-    const qreal ux = cosPhi * hx + sinPhi * hy, uy = -sinPhi * hx + cosPhi * hy;
-    const qreal reach = ux * ux / (rx * rx) + uy * uy / (ry * ry);
+    const qreal reach = hx * hx / (rx * rx) + hy * hy / (ry * ry);
     if (reach > 1) {
         rx *= std::sqrt(reach);
         ry *= std::sqrt(reach);
     }
     // Into the unit circle's plane, and back.
     const auto toUnit = [&](QPointF p) {
-        return QPointF(cosPhi / rx * p.x() + sinPhi / rx * p.y(),
-                       -sinPhi / ry * p.x() + cosPhi / ry * p.y());
+        return QPointF(1 / rx * p.x(), 1 / ry * p.y());
     };
     const auto fromUnit = [&](qreal x, qreal y) {
-        return QPointF(cosPhi * rx * x - sinPhi * ry * y, sinPhi * rx * x + cosPhi * ry * y);
+        return QPointF(rx * x, ry * y);
     };
     const QPointF p0 = toUnit(from), p1 = toUnit(to);
     const qreal chord2 =
@@ -143,127 +134,114 @@ void ArcTo(QPainterPath& path, QPointF from, qreal rx, qreal ry, qreal degrees, 
     }
 }
 
-// Path data into the path; on a fault, what is wrong.
+// Path data into the path: absolute commands, each with its numbers once. On a fault, what is
+// wrong.
 QString ReadPathData(QStringView data, QPainterPath& path) {
     TNumberReader reader(data);
     QPointF current, subpathStart, lastControl;
     QChar lastCommand;
     while (!reader.AtEnd()) {
         const QChar command = reader.Take();
-        const bool relative = command.isLower();
-        const char upper = command.toUpper().toLatin1();
-        if (lastCommand.isNull() && upper != 'M')
+        if (lastCommand.isNull() && command != u'M')
             return QStringLiteral("the path data does not begin with a move");
-        QVarLengthArray<qreal, 8> numbers;
+        QVarLengthArray<qreal, 8> n;
         while (reader.AtNumber()) {
             const std::optional<qreal> number = reader.Number();
             if (!number)
                 return QStringLiteral("a number in the path data cannot be read");
-            numbers.append(*number);
+            n.append(*number);
         }
-        int arity = 0;
-        switch (upper) {
-        case 'Z':
-            arity = 0;
+        qsizetype arity = 0;
+        switch (command.unicode()) {
+        case u'Z':
             break;
-        case 'H':
-        case 'V':
+        case u'H':
+        case u'V':
             arity = 1;
             break;
-        case 'M':
-        case 'L':
-        case 'T':
+        case u'M':
+        case u'L':
+        case u'T':
             arity = 2;
             break;
-        case 'S':
-        case 'Q':
+        case u'Q':
             arity = 4;
             break;
-        case 'C':
+        case u'C':
             arity = 6;
             break;
-        case 'A':
+        case u'A':
             arity = 7;
             break;
-        default:
-            return QStringLiteral("the path command \"%1\" is not drawn").arg(command);
+        default: {
+            const bool relative = QStringLiteral("mlhvcsqtaz").contains(command);
+            return QStringLiteral("the %1path command \"%2\" is not drawn")
+                .arg(relative ? QStringLiteral("relative ") : QString(), command);
         }
-        if (arity == 0 ? !numbers.isEmpty() : numbers.isEmpty() || numbers.size() % arity != 0)
+        }
+        if (n.size() != arity)
             return QStringLiteral("the path command \"%1\" has %2 numbers")
                 .arg(command)
-                .arg(numbers.size());
-        if (upper == 'Z') {
+                .arg(n.size());
+        const auto point = [&](qsizetype at) {
+            return QPointF(n[at], n[at + 1]);
+        };
+        switch (command.unicode()) {
+        case u'Z':
             path.closeSubpath();
             current = subpathStart;
-            lastCommand = command;
-            continue;
+            break;
+        case u'M':
+            current = subpathStart = point(0);
+            path.moveTo(current);
+            break;
+        case u'L':
+            current = point(0);
+            path.lineTo(current);
+            break;
+        case u'H':
+            current.setX(n[0]);
+            path.lineTo(current);
+            break;
+        case u'V':
+            current.setY(n[0]);
+            path.lineTo(current);
+            break;
+        case u'C':
+            lastControl = point(2);
+            current = point(4);
+            path.cubicTo(point(0), lastControl, current);
+            break;
+        case u'Q':
+            lastControl = point(0);
+            current = point(2);
+            path.quadTo(lastControl, current);
+            break;
+        case u'T':
+            // The handle mirrors the last one of a curve just before.
+            lastControl =
+                lastCommand == u'Q' || lastCommand == u'T' ? 2 * current - lastControl : current;
+            current = point(0);
+            path.quadTo(lastControl, current);
+            break;
+        case u'A': {
+            if (n[0] == 0 || n[1] == 0)
+                return QStringLiteral("an arc with a zero radius is not drawn");
+            if (n[2] != 0)
+                return QStringLiteral("an arc with turned axes is not drawn");
+            if ((n[3] != 0 && n[3] != 1) || (n[4] != 0 && n[4] != 1))
+                return QStringLiteral("an arc's flags are not 0 or 1");
+            ArcTo(path, current, n[0], n[1], n[3] != 0, n[4] != 0, point(5));
+            current = point(5);
+            break;
         }
-        for (qsizetype i = 0; i < numbers.size(); i += arity) {
-            const qreal* n = numbers.constData() + i;
-            const QPointF origin = relative ? current : QPointF();
-            const auto point = [&](int at) {
-                return origin + QPointF(n[at], n[at + 1]);
-            };
-            // A move's further pairs are lines.
-            const char step = upper == 'M' && i > 0 ? 'L' : upper;
-            const bool smooth = (step == 'S' && QStringLiteral("CcSs").contains(lastCommand)) ||
-                                (step == 'T' && QStringLiteral("QqTt").contains(lastCommand));
-            const QPointF reflected = smooth ? 2 * current - lastControl : current;
-            switch (step) {
-            case 'M':
-                current = subpathStart = point(0);
-                path.moveTo(current);
-                break;
-            case 'L':
-                current = point(0);
-                path.lineTo(current);
-                break;
-            case 'H':
-                current.setX(origin.x() + n[0]);
-                path.lineTo(current);
-                break;
-            case 'V':
-                current.setY(origin.y() + n[0]);
-                path.lineTo(current);
-                break;
-            case 'C':
-                lastControl = point(2);
-                current = point(4);
-                path.cubicTo(point(0), lastControl, current);
-                break;
-            case 'S':
-                lastControl = point(0);
-                current = point(2);
-                path.cubicTo(reflected, lastControl, current);
-                break;
-            case 'Q':
-                lastControl = point(0);
-                current = point(2);
-                path.quadTo(lastControl, current);
-                break;
-            case 'T':
-                lastControl = reflected;
-                current = point(0);
-                path.quadTo(lastControl, current);
-                break;
-            case 'A': {
-                if (n[0] == 0 || n[1] == 0)
-                    return QStringLiteral("an arc with a zero radius is not drawn");
-                if ((n[3] != 0 && n[3] != 1) || (n[4] != 0 && n[4] != 1))
-                    return QStringLiteral("an arc's flags are not 0 or 1");
-                const QPointF end = point(5);
-                ArcTo(path, current, n[0], n[1], n[2], n[3] != 0, n[4] != 0, end);
-                current = end;
-                break;
-            }
-            }
-            lastCommand = step == upper ? command : QChar(relative ? u'l' : u'L');
         }
+        lastCommand = command;
     }
     return QString();
 }
 
-// A transform list: matrix, translate, scale and rotate (about a point or the origin).
+// A transform list: translate (by x and y) and rotate (about a point or the origin).
 std::optional<QTransform> ReadTransform(QStringView text) {
     QTransform transform;
     TNumberReader reader(text);
@@ -273,7 +251,7 @@ std::optional<QTransform> ReadTransform(QStringView text) {
             name += reader.Take();
         if (reader.Take() != u'(')
             return std::nullopt;
-        QVarLengthArray<qreal, 6> n;
+        QVarLengthArray<qreal, 3> n;
         while (reader.AtNumber()) {
             const std::optional<qreal> number = reader.Number();
             if (!number)
@@ -285,12 +263,8 @@ std::optional<QTransform> ReadTransform(QStringView text) {
         if (reader.Peek() == u',')
             reader.Take();
         // Each is applied inside the ones before it, as QTransform's own steps do.
-        if (name == u"matrix" && n.size() == 6)
-            transform = QTransform(n[0], n[1], n[2], n[3], n[4], n[5]) * transform;
-        else if (name == u"translate" && (n.size() == 1 || n.size() == 2))
-            transform.translate(n[0], n.size() == 2 ? n[1] : 0);
-        else if (name == u"scale" && (n.size() == 1 || n.size() == 2))
-            transform.scale(n[0], n.size() == 2 ? n[1] : n[0]);
+        if (name == u"translate" && n.size() == 2)
+            transform.translate(n[0], n[1]);
         else if (name == u"rotate" && n.size() == 1)
             transform.rotate(n[0]);
         else if (name == u"rotate" && n.size() == 3) {
@@ -303,10 +277,10 @@ std::optional<QTransform> ReadTransform(QStringView text) {
     return transform;
 }
 
-// "#rgb" or "#rrggbb".
+// "#rrggbb".
 std::optional<QColor> ReadColour(QStringView text) {
     text = text.trimmed();
-    if (!text.startsWith(u'#') || (text.size() != 4 && text.size() != 7))
+    if (!text.startsWith(u'#') || text.size() != 7)
         return std::nullopt;
     const QColor colour = QColor::fromString(text);
     if (!colour.isValid())
@@ -372,34 +346,24 @@ bool TVectorArt::Fail(const QXmlStreamReader& xml, const QString& what) {
 
 TVectorArt::Taken TVectorArt::TakeStyle(QStringView name, QStringView value, Style& style) {
     QPen& pen = style.pen;
-    const auto paint = [&](QBrush& brush, QString& gradient) {
-        if (value.trimmed() == u"none") {
-            brush = Qt::NoBrush;
-            gradient.clear();
-        } else if (const std::optional<QColor> colour = ReadColour(value)) {
-            brush = QBrush(*colour);
-            gradient.clear();
+    const bool none = value.trimmed() == u"none";
+    const std::optional<QColor> colour = ReadColour(value);
+    if (name == u"fill") {
+        if (none || colour) {
+            style.fill = none ? QBrush(Qt::NoBrush) : QBrush(*colour);
+            style.fillGradient.clear();
         } else if (const std::optional<QString> id = ReadReference(value)) {
-            gradient = *id;
+            style.fillGradient = *id;
         } else {
             return Taken::Wrong;
         }
         return Taken::Yes;
-    };
-    const auto number = [&](auto set) {
-        const std::optional<qreal> n = ToNumber(value);
-        if (!n || *n < 0)
-            return Taken::Wrong;
-        set(*n);
-        return Taken::Yes;
-    };
-    if (name == u"fill")
-        return paint(style.fill, style.fillGradient);
+    }
     if (name == u"stroke") {
-        QBrush brush = pen.brush();
-        const Taken taken = paint(brush, style.strokeGradient);
-        pen.setBrush(brush);
-        return taken;
+        if (!none && !colour)
+            return Taken::Wrong;
+        pen.setBrush(none ? QBrush(Qt::NoBrush) : QBrush(*colour));
+        return Taken::Yes;
     }
     if (name == u"fill-opacity" || name == u"stroke-opacity") {
         const std::optional<qreal> opacity = ReadOpacity(value);
@@ -408,48 +372,30 @@ TVectorArt::Taken TVectorArt::TakeStyle(QStringView name, QStringView value, Sty
         (name == u"fill-opacity" ? style.fillOpacity : style.strokeOpacity) = *opacity;
         return Taken::Yes;
     }
-    if (name == u"fill-rule") {
-        if (value == u"evenodd")
-            style.fillRule = Qt::OddEvenFill;
-        else if (value == u"nonzero")
-            style.fillRule = Qt::WindingFill;
-        else
+    if (name == u"stroke-width") {
+        const std::optional<qreal> width = ToNumber(value);
+        if (!width || *width < 0)
             return Taken::Wrong;
+        pen.setWidthF(*width);
         return Taken::Yes;
     }
-    if (name == u"stroke-width")
-        return number([&](qreal n) { pen.setWidthF(n); });
-    if (name == u"stroke-miterlimit")
-        return number([&](qreal n) { pen.setMiterLimit(n); });
-    if (name == u"stroke-linecap") {
-        if (value == u"butt")
-            pen.setCapStyle(Qt::FlatCap);
-        else if (value == u"round")
-            pen.setCapStyle(Qt::RoundCap);
-        else if (value == u"square")
-            pen.setCapStyle(Qt::SquareCap);
-        else
-            return Taken::Wrong;
-        return Taken::Yes;
-    }
-    if (name == u"stroke-linejoin") {
-        if (value == u"miter")
-            pen.setJoinStyle(Qt::SvgMiterJoin);
-        else if (value == u"round")
-            pen.setJoinStyle(Qt::RoundJoin);
-        else if (value == u"bevel")
-            pen.setJoinStyle(Qt::BevelJoin);
-        else
-            return Taken::Wrong;
-        return Taken::Yes;
-    }
-    return Taken::NotMine;
+    // Of the rest, only the values that the art takes.
+    if (name == u"fill-rule" && value == u"evenodd")
+        style.fillRule = Qt::OddEvenFill;
+    else if (name == u"stroke-linecap" && value == u"round")
+        pen.setCapStyle(Qt::RoundCap);
+    else if (name == u"stroke-linejoin" && value == u"round")
+        pen.setJoinStyle(Qt::RoundJoin);
+    else if (name == u"fill-rule" || name == u"stroke-linecap" || name == u"stroke-linejoin")
+        return Taken::Wrong;
+    else
+        return Taken::NotMine;
+    return Taken::Yes;
 }
 
 bool TVectorArt::ReadSvg(QXmlStreamReader& xml) {
     if (xml.name() != u"svg")
         return Fail(xml, QStringLiteral("the root element is <%1>, not <svg>").arg(xml.name()));
-    Style root;
     std::optional<qreal> width, height;
     for (const QXmlStreamAttribute& attribute : xml.attributes()) {
         const QStringView name = attribute.qualifiedName(), value = attribute.value();
@@ -472,36 +418,29 @@ bool TVectorArt::ReadSvg(QXmlStreamReader& xml) {
             if (box.size() != 4 || !reader.AtEnd() || box[2] <= 0 || box[3] <= 0)
                 return Fail(xml, QStringLiteral("the viewBox \"%1\" cannot be read").arg(value));
             viewBox_ = QRectF(box[0], box[1], box[2], box[3]);
-        } else if (name != u"version" && name != u"id" &&
-                   TakeStyle(name, value, root) != Taken::Yes) {
+        } else {
             return Fail(
                 xml,
                 QStringLiteral("the attribute %1=\"%2\" of <svg> is not drawn").arg(name, value));
         }
     }
-    // As SVG has it: the view box is the picture's size where not given, and the other way.
-    if (viewBox_.isEmpty())
-        viewBox_ = QRectF(0, 0, width.value_or(0), height.value_or(0));
-    size_ = QSizeF(width.value_or(viewBox_.width()), height.value_or(viewBox_.height())).toSize();
-    if (viewBox_.isEmpty())
-        return Fail(xml, QStringLiteral("<svg> gives no size"));
-    return ReadChildren(xml, root, {});
+    if (!width || !height || viewBox_.isEmpty())
+        return Fail(xml, QStringLiteral("<svg> without its width, height and viewBox"));
+    size_ = QSizeF(*width, *height).toSize();
+    return ReadChildren(xml, Style(), {});
 }
 
 bool TVectorArt::ReadChildren(QXmlStreamReader& xml, const Style& style,
                               const QVarLengthArray<QTransform, 2>& transforms) {
     while (xml.readNextStartElement()) {
         const QStringView name = xml.name();
-        if (name == u"title" || name == u"desc") {
+        if (name == u"title") {
             xml.skipCurrentElement();
         } else if (name == u"defs") {
             while (xml.readNextStartElement()) {
                 if (!ReadGradient(xml))
                     return false;
             }
-        } else if (name == u"linearGradient" || name == u"radialGradient") {
-            if (!ReadGradient(xml))
-                return false;
         } else if (name == u"g" || name == u"path" || name == u"rect" || name == u"circle") {
             Shape shape;
             shape.style = style;
@@ -521,6 +460,8 @@ bool TVectorArt::ReadChildren(QXmlStreamReader& xml, const Style& style,
             if (xml.readNextStartElement())
                 return Fail(
                     xml, QStringLiteral("<%1> inside a <%2> is not drawn").arg(xml.name(), name));
+        } else if (name == u"linearGradient" || name == u"radialGradient") {
+            return Fail(xml, QStringLiteral("<%1> outside <defs> is not drawn").arg(name));
         } else {
             return Fail(xml, QStringLiteral("the element <%1> is not drawn").arg(name));
         }
@@ -538,7 +479,7 @@ bool TVectorArt::ReadShape(QXmlStreamReader& xml, Shape& shape) {
     for (const QXmlStreamAttribute& attribute : xml.attributes()) {
         const QStringView name = attribute.qualifiedName(), value = attribute.value();
         const Taken taken = TakeStyle(name, value, style);
-        if (taken == Taken::Yes || name == u"id")
+        if (taken == Taken::Yes)
             continue;
         if (taken == Taken::Wrong)
             return Fail(xml, QStringLiteral("the value %1=\"%2\" is not drawn").arg(name, value));
@@ -550,10 +491,10 @@ bool TVectorArt::ReadShape(QXmlStreamReader& xml, Shape& shape) {
             continue;
         }
         const bool isGeometry =
-            !group && (kind == Kind::Path ? name == u"d"
-                       : kind == Kind::Rect
-                           ? QStringList{"x", "y", "width", "height", "rx", "ry"}.contains(name)
-                           : QStringList{"cx", "cy", "r"}.contains(name));
+            !group &&
+            (kind == Kind::Path   ? name == u"d"
+             : kind == Kind::Rect ? QStringList{"x", "y", "width", "height", "rx"}.contains(name)
+                                  : QStringList{"cx", "cy", "r"}.contains(name));
         if (!isGeometry)
             return Fail(xml, QStringLiteral("the attribute %1=\"%2\" of <%3> is not drawn")
                                  .arg(name, value, element));
@@ -580,9 +521,9 @@ bool TVectorArt::ReadShape(QXmlStreamReader& xml, Shape& shape) {
                             geometry.value("height"));
         if (shape.rect.isEmpty())
             return Fail(xml, QStringLiteral("a <rect> without a width or a height"));
-        // A corner takes at most half of its side; one radius given stands for both.
-        qreal rx = std::min(geometry.value("rx", geometry.value("ry")), shape.rect.width() / 2);
-        qreal ry = std::min(geometry.value("ry", geometry.value("rx")), shape.rect.height() / 2);
+        // A corner takes at most half of each side.
+        const qreal rx = std::min(geometry.value("rx"), shape.rect.width() / 2);
+        const qreal ry = std::min(geometry.value("rx"), shape.rect.height() / 2);
         if (rx < 0 || ry < 0)
             return Fail(xml, QStringLiteral("a negative corner radius"));
         // QPainter takes them in percent of the half sides. They are cut to whole percent, as
@@ -602,23 +543,20 @@ bool TVectorArt::ReadShape(QXmlStreamReader& xml, Shape& shape) {
     return true;
 }
 
+// Gradients in the box of the shape they fill.
 bool TVectorArt::ReadGradient(QXmlStreamReader& xml) {
     const QStringView element = xml.name();
     const bool linear = element == u"linearGradient";
     if (!linear && element != u"radialGradient")
         return Fail(xml, QStringLiteral("the element <%1> is not drawn").arg(element));
     const QStringList coordinates =
-        linear ? QStringList{"x1", "y1", "x2", "y2"} : QStringList{"cx", "cy", "r", "fx", "fy"};
+        linear ? QStringList{"x1", "y1", "x2", "y2"} : QStringList{"cx", "cy", "r"};
     QHash<QString, qreal> at;
     QString id;
-    bool inBox = true;
     for (const QXmlStreamAttribute& attribute : xml.attributes()) {
         const QStringView name = attribute.qualifiedName(), value = attribute.value();
         if (name == u"id") {
             id = value.toString();
-        } else if (name == u"gradientUnits" &&
-                   (value == u"objectBoundingBox" || value == u"userSpaceOnUse")) {
-            inBox = value == u"objectBoundingBox";
         } else if (coordinates.contains(name) && ToNumber(value)) {
             at.insert(name.toString(), *ToNumber(value));
         } else {
@@ -637,13 +575,12 @@ bool TVectorArt::ReadGradient(QXmlStreamReader& xml) {
         const qreal r = at.value("r", 0.5);
         if (r <= 0)
             return Fail(xml, QStringLiteral("a radial gradient without a radius"));
-        gradient =
-            std::make_unique<QRadialGradient>(cx, cy, r, at.value("fx", cx), at.value("fy", cy), 0);
+        // Its focus is its centre.
+        gradient = std::make_unique<QRadialGradient>(cx, cy, r, cx, cy, 0);
     }
     // Colours are mixed channel by channel, alpha apart, as SVG does.
     gradient->setInterpolationMode(QGradient::ComponentInterpolation);
-    if (inBox)
-        gradient->setCoordinateMode(QGradient::ObjectMode);
+    gradient->setCoordinateMode(QGradient::ObjectMode);
     QGradientStops stops;
     while (xml.readNextStartElement()) {
         if (xml.name() != u"stop")
@@ -685,27 +622,15 @@ bool TVectorArt::ReadGradient(QXmlStreamReader& xml) {
 }
 
 bool TVectorArt::ResolveGradients() {
-    const auto gradient = [this](const QString& id) -> std::optional<QBrush> {
+    for (Shape& shape : shapes_) {
+        const QString& id = shape.style.fillGradient;
+        if (id.isEmpty())
+            continue;
         if (!gradients_.contains(id)) {
             error_ = QStringLiteral("%1: no gradient \"%2\"").arg(name_, id);
-            return std::nullopt;
+            return false;
         }
-        return gradients_.value(id);
-    };
-    for (Shape& shape : shapes_) {
-        Style& style = shape.style;
-        if (!style.fillGradient.isEmpty()) {
-            const std::optional<QBrush> brush = gradient(style.fillGradient);
-            if (!brush)
-                return false;
-            style.fill = *brush;
-        }
-        if (!style.strokeGradient.isEmpty()) {
-            const std::optional<QBrush> brush = gradient(style.strokeGradient);
-            if (!brush)
-                return false;
-            style.pen.setBrush(*brush);
-        }
+        shape.style.fill = gradients_.value(id);
     }
     return true;
 }
@@ -785,11 +710,12 @@ QPixmap TVectorArt::Pixmap(const QSize& pixels, qreal ratio) const {
     return pixmap;
 }
 
-TVectorIcon::TVectorIcon(QString file)
-    : file_(std::move(file)) {}
+TVectorIcon::TVectorIcon(QString file, int largest)
+    : file_(std::move(file))
+    , largest_(largest) {}
 
 QPixmap TVectorIcon::pixmap(const QSize& size, QIcon::Mode, QIcon::State) {
-    return Drawn(size, 1);
+    return Drawn(largest_ > 0 ? size.boundedTo(QSize(largest_, largest_)) : size, 1);
 }
 
 void TVectorIcon::paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) {
@@ -797,8 +723,12 @@ void TVectorIcon::paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon
     painter->drawPixmap(rect, Drawn(rect.size() * ratio, ratio));
 }
 
-const QPixmap& TVectorIcon::Drawn(const QSize& pixels, qreal ratio) {
-    if (drawn_.size() != pixels || drawn_.devicePixelRatio() != ratio)
-        drawn_ = TVectorArt(file_).Pixmap(pixels, ratio);
-    return drawn_;
+QPixmap TVectorIcon::Drawn(const QSize& pixels, qreal ratio) {
+    for (const QPixmap& drawn : std::as_const(drawn_))
+        if (drawn.size() == pixels && drawn.devicePixelRatio() == ratio)
+            return drawn;
+    if (!art_)
+        art_ = std::make_shared<const TVectorArt>(file_);
+    drawn_.append(art_->Pixmap(pixels, ratio));
+    return drawn_.constLast();
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QIconEngine>
+#include <QList>
 #include <QPainterPath>
 #include <QPen>
 #include <QPixmap>
@@ -14,6 +15,7 @@
 #include <QTransform>
 #include <QVarLengthArray>
 
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -23,12 +25,13 @@ class QXmlStreamReader;
 // no platform needs Qt's SVG module or its plugins.
 //
 // Only the part of SVG that the art is written in is read: svg with width, height and viewBox;
-// g, path (every path command), rect (rx, ry), circle; linear and radial gradients, in the
-// shape's box or in user space, with stops and their opacity; fill, fill-opacity, fill-rule,
-// stroke, stroke-width, stroke-opacity, stroke-linecap, stroke-linejoin, stroke-miterlimit and
-// transform; colours as #rgb or #rrggbb. Titles, descriptions and comments are skipped. Anything
-// else makes the picture invalid, named with its line in Error() and in a warning, and nothing
-// of it is drawn: a picture is drawn whole or not at all, never silently wrong.
+// title; g, path (absolute M, L, H, V, C, Q, T, A with upright axes, and Z), rect (rx),
+// circle; linear and radial gradients in defs, in the shape's box, with stops and their
+// opacity, as fills; fill, fill-opacity, fill-rule="evenodd", stroke, stroke-width,
+// stroke-opacity, stroke-linecap="round", stroke-linejoin="round"; transform (translate by x
+// and y, rotate); colours as #rrggbb. Anything else makes the picture invalid, named with its
+// file and line in Error() and in a warning, and nothing of it is drawn: a picture is drawn
+// whole or not at all, never silently wrong.
 //
 // A shape is drawn as Qt's SVG renderer draws it: its fill with the fill's opacity, then its
 // stroke with the stroke's, each by the QPainter call that the renderer makes for its kind, so
@@ -60,8 +63,8 @@ private:
     struct Style {
         Style() { pen.setMiterLimit(4); }
         QBrush fill{Qt::black};
-        // The ids of the gradients that fill and stroke take, found once the file is read.
-        QString fillGradient, strokeGradient;
+        // The id of the gradient that the fill takes, found once the file is read.
+        QString fillGradient;
         Qt::FillRule fillRule = Qt::WindingFill;
         qreal fillOpacity = 1;
         QPen pen{Qt::NoBrush, 1, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin};
@@ -102,10 +105,13 @@ private:
 };
 
 // An icon drawn from a vector art file when it is first drawn, at the device pixels it is drawn
-// at; the file is read for each drawing, and only the last drawing is kept.
+// at. The file is read at the first drawing; each drawing is kept, for the window system asks
+// for the same sizes of the window icon again at every window it makes.
 class TVectorIcon : public QIconEngine {
 public:
-    explicit TVectorIcon(QString file);
+    // A pixmap asked for (not a painting) is drawn at most `largest` pixels wide and high, where
+    // that is above 0.
+    explicit TVectorIcon(QString file, int largest = 0);
 
     QIconEngine* clone() const override { return new TVectorIcon(*this); }
     bool isNull() override { return false; }
@@ -114,8 +120,10 @@ public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
 
 private:
-    const QPixmap& Drawn(const QSize& pixels, qreal ratio);
+    QPixmap Drawn(const QSize& pixels, qreal ratio);
 
     QString file_;
-    QPixmap drawn_;
+    int largest_;
+    std::shared_ptr<const TVectorArt> art_;
+    QList<QPixmap> drawn_;
 };

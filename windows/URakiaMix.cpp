@@ -33,9 +33,9 @@ TFrmRakiaMix::TFrmRakiaMix(QWidget* parent)
                                   QStringLiteral("Алкохолен градус:"), {11, 30}, 198);
     Label1 = MakeFieldLabel(GroupBox1, QStringLiteral("Label1"),
                             QStringLiteral("Количество в литри:"), {11, 71}, 160);
-    AL1 = MakeNumberField(GroupBox1, QStringLiteral("AL1"), {211, 26}, FieldRange::Strength.Min,
+    AL1 = MakeNumberField(LabelAlkGrad, QStringLiteral("AL1"), {211, 26}, FieldRange::Strength.Min,
                           FieldRange::Strength.Max);
-    LI1 = MakeNumberField(GroupBox1, QStringLiteral("LI1"), {211, 67}, FieldRange::Volume.Min,
+    LI1 = MakeNumberField(Label1, QStringLiteral("LI1"), {211, 67}, FieldRange::Volume.Min,
                           FieldRange::Volume.Max);
     dock->addWidget(GroupBox1);
 
@@ -44,9 +44,9 @@ TFrmRakiaMix::TFrmRakiaMix(QWidget* parent)
                             QStringLiteral("Алкохолен градус:"), {11, 30}, 151);
     Label3 = MakeFieldLabel(GroupBox2, QStringLiteral("Label3"),
                             QStringLiteral("Количество в литри:"), {11, 71}, 160);
-    Al2 = MakeNumberField(GroupBox2, QStringLiteral("Al2"), {211, 26}, FieldRange::Strength.Min,
+    Al2 = MakeNumberField(Label2, QStringLiteral("Al2"), {211, 26}, FieldRange::Strength.Min,
                           FieldRange::Strength.Max);
-    LI2 = MakeNumberField(GroupBox2, QStringLiteral("LI2"), {211, 67}, FieldRange::Volume.Min,
+    LI2 = MakeNumberField(Label3, QStringLiteral("LI2"), {211, 67}, FieldRange::Volume.Min,
                           FieldRange::Volume.Max);
     dock->addWidget(GroupBox2);
 
@@ -60,9 +60,9 @@ TFrmRakiaMix::TFrmRakiaMix(QWidget* parent)
                             QStringLiteral("Алкохолен градус:"), {11, 30}, 151);
     Label6 = MakeFieldLabel(GroupBox3, QStringLiteral("Label6"),
                             QStringLiteral("Количество в литри:"), {11, 71}, 160);
-    SUMAL = MakeNumberField(GroupBox3, QStringLiteral("SUMAL"), {211, 26}, FieldRange::Strength.Min,
+    SUMAL = MakeNumberField(Label4, QStringLiteral("SUMAL"), {211, 26}, FieldRange::Strength.Min,
                             FieldRange::Strength.Max);
-    SUMLI = MakeNumberField(GroupBox3, QStringLiteral("SUMLI"), {211, 67}, FieldRange::Volume.Min,
+    SUMLI = MakeNumberField(Label6, QStringLiteral("SUMLI"), {211, 67}, FieldRange::Volume.Min,
                             FieldRange::Volume.Max);
     dock->addWidget(GroupBox3);
 

@@ -44,9 +44,9 @@ TFrmRakiaSpirtomer::TFrmRakiaSpirtomer(QWidget* parent)
                                   QStringLiteral("Aлкохолен градус:"), {9, 17}, 152);
     Label1 = MakeFieldLabel(GroupBox1, QStringLiteral("Label1"),
                             QStringLiteral("Температура (ºC):"), {9, 58}, 144);
-    AL = MakeNumberField(GroupBox1, QStringLiteral("AL"), {227, 13}, FieldRange::Strength.Min,
+    AL = MakeNumberField(LabelAlkGrad, QStringLiteral("AL"), {227, 13}, FieldRange::Strength.Min,
                          FieldRange::Strength.Max, FieldWidth);
-    TE = MakeNumberField(GroupBox1, QStringLiteral("TE"), {227, 54}, FieldRange::Temperature.Min,
+    TE = MakeNumberField(Label1, QStringLiteral("TE"), {227, 54}, FieldRange::Temperature.Min,
                          FieldRange::Temperature.Max, FieldWidth);
     dock->addWidget(GroupBox1);
 
@@ -61,10 +61,10 @@ TFrmRakiaSpirtomer::TFrmRakiaSpirtomer(QWidget* parent)
                             QStringLiteral("Коефициент на корекция:"), {9, 17}, 200);
     Label3 = MakeFieldLabel(GroupBox2, QStringLiteral("Label3"),
                             QStringLiteral("Градус след корекция:"), {9, 58}, 184);
-    KOEF = MakeNumberField(GroupBox2, QStringLiteral("KOEF"), {227, 13},
-                           FieldRange::Coefficient.Min, FieldRange::Coefficient.Max, FieldWidth);
-    ALKKOR = MakeNumberField(GroupBox2, QStringLiteral("ALKKOR"), {227, 54},
-                             FieldRange::Strength.Min, FieldRange::Strength.Max, FieldWidth);
+    KOEF = MakeNumberField(Label2, QStringLiteral("KOEF"), {227, 13}, FieldRange::Coefficient.Min,
+                           FieldRange::Coefficient.Max, FieldWidth);
+    ALKKOR = MakeNumberField(Label3, QStringLiteral("ALKKOR"), {227, 54}, FieldRange::Strength.Min,
+                             FieldRange::Strength.Max, FieldWidth);
     dock->addWidget(GroupBox2);
 
     AlignFieldColumn({LabelAlkGrad, Label1, Label2, Label3}, {AL, TE, KOEF, ALKKOR}, 227);

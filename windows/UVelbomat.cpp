@@ -33,9 +33,9 @@ TFrmVelbomat::TFrmVelbomat(QWidget* parent)
                                   QStringLiteral("Алкохолен градус:"), {11, 42}, 158);
     Label1 = MakeFieldLabel(GroupBox1, QStringLiteral("Label1"),
                             QStringLiteral("Количество в литри:"), {11, 83}, 160);
-    IZAlkGrad = MakeNumberField(GroupBox1, QStringLiteral("IZAlkGrad"), {214, 38},
+    IZAlkGrad = MakeNumberField(LabelAlkGrad, QStringLiteral("IZAlkGrad"), {214, 38},
                                 FieldRange::Strength.Min, FieldRange::Strength.Max);
-    IzKol = MakeNumberField(GroupBox1, QStringLiteral("IzKol"), {214, 79}, FieldRange::Volume.Min,
+    IzKol = MakeNumberField(Label1, QStringLiteral("IzKol"), {214, 79}, FieldRange::Volume.Min,
                             FieldRange::Volume.Max);
     dock->addWidget(GroupBox1);
 
@@ -43,7 +43,7 @@ TFrmVelbomat::TFrmVelbomat(QWidget* parent)
         MakeGroupBox(Layout1, QStringLiteral("GroupBox2"), QStringLiteral("Разредена Ракия"), 93);
     Label2 = MakeFieldLabel(GroupBox2, QStringLiteral("Label2"),
                             QStringLiteral("Желан алкохолен градус:"), {11, 42}, 198);
-    JelAlkGrad = MakeNumberField(GroupBox2, QStringLiteral("JelAlkGrad"), {214, 38},
+    JelAlkGrad = MakeNumberField(Label2, QStringLiteral("JelAlkGrad"), {214, 38},
                                  FieldRange::Strength.Min, FieldRange::Strength.Max);
     dock->addWidget(GroupBox2);
 
@@ -59,7 +59,7 @@ TFrmVelbomat::TFrmVelbomat(QWidget* parent)
                              QStringLiteral("Необходимо количество вода"), 93);
     Label3 = MakeFieldLabel(GroupBox3, QStringLiteral("Label3"),
                             QStringLiteral("Количество в литри:"), {11, 42}, 158);
-    KolVod = MakeNumberField(GroupBox3, QStringLiteral("KolVod"), {214, 38}, FieldRange::Volume.Min,
+    KolVod = MakeNumberField(Label3, QStringLiteral("KolVod"), {214, 38}, FieldRange::Volume.Min,
                              FieldRange::Volume.Max);
     MakeResultField(KolVod);
     dock->addWidget(GroupBox3);

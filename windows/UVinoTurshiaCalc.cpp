@@ -35,16 +35,16 @@ TFrmVinoTurshiaCalc::TFrmVinoTurshiaCalc(QWidget* parent)
                            QStringLiteral("Количество вода в килограми или литри:"), {11, 12}, 406);
     LProcent = MakeFieldLabel(GroupBox1, QStringLiteral("LProcent"),
                               QStringLiteral("Желан захарен процент:"), {11, 74}, 358);
-    EdVoda = MakeNumberField(GroupBox1, QStringLiteral("EdVoda"), {11, 37}, FieldRange::Water.Min,
+    EdVoda = MakeNumberField(LVoda, QStringLiteral("EdVoda"), {11, 37}, FieldRange::Water.Min,
                              FieldRange::Water.Max);
-    EdProcent = MakeNumberField(GroupBox1, QStringLiteral("EdProcent"), {11, 99},
+    EdProcent = MakeNumberField(LProcent, QStringLiteral("EdProcent"), {11, 99},
                                 FieldRange::Strength.Min, FieldRange::Strength.Max);
     dock->addWidget(GroupBox1);
 
     GroupBox3 = MakeGroupBox(content, QStringLiteral("GroupBox3"), QString(), 88);
     LKolichestvo = MakeFieldLabel(GroupBox3, QStringLiteral("LKolichestvo"),
                                   QStringLiteral("Количество захар в килограми"), {11, 10}, 414);
-    EdResultKol = MakeNumberField(GroupBox3, QStringLiteral("EdResultKol"), {11, 37},
+    EdResultKol = MakeNumberField(LKolichestvo, QStringLiteral("EdResultKol"), {11, 37},
                                   FieldRange::Solute.Min, FieldRange::Solute.Max);
     MakeResultField(EdResultKol);
     dock->addWidget(GroupBox3);

@@ -93,8 +93,16 @@ private:
                   int(buttons.size()),
                   buttons.isEmpty() ? QString() : buttons.first()->text(),
                   QString()};
-        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-            seen.spoken = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+        // As a screen reader finds it: the names of the box's texts.
+        QStringList spoken;
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box);
+        for (int i = 0; i < read->childCount(); ++i) {
+            const QAccessibleInterface* child = read->child(i);
+            if (child->role() == QAccessible::StaticText &&
+                !child->text(QAccessible::Name).isEmpty())
+                spoken << child->text(QAccessible::Name);
+        }
+        seen.spoken = spoken.join(u'\n');
         boxes_.append(seen);
         if (QAbstractButton* ok = box->defaultButton() ? box->defaultButton() : buttons.value(0))
             QTest::mouseClick(ok, Qt::LeftButton);

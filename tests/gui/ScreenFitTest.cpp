@@ -207,6 +207,26 @@ private slots:
         QCOMPARE(VisiblePart(first), first->rect());
     }
 
+    void lowerFocusStaysInSightAsTheWindowShrinks_data() { AddWindowRows(CalculatorWindows()); }
+
+    // The same for the last field, far below the top: the window scrolls down to it as it gets
+    // shorter, not only when the focus moves.
+    void lowerFocusStaysInSightAsTheWindowShrinks() {
+        QFETCH(TForm*, window);
+        Open(window);
+        const QSize size = window->size();
+        auto restore = qScopeGuard([window, size] { window->resize(size); });
+        TNumberBox* last = window->findChildren<TNumberBox*>().constLast();
+        last->setFocus(Qt::TabFocusReason);
+        QCOMPARE(VisiblePart(last), last->rect());
+        window->resize(window->width(), 1);
+        QScrollArea* box = ScrollBoxOf(window);
+        QVERIFY(box);
+        QTRY_VERIFY(box->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(window->focusWidget(), last);
+        QCOMPARE(VisiblePart(last), last->rect());
+    }
+
     void smallestWindowsCutNothing_data() { AddWindowRows(AllWindows()); }
 
     void smallestWindowsCutNothing() {

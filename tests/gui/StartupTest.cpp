@@ -7,6 +7,7 @@
 #include "app/Startup.h"
 #include "app/URakiaMain.h"
 #include "frame/UForm.h"
+#include "frame/UVectorArt.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
 #include "windows/URakiaSpirtomer.h"
@@ -16,11 +17,13 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 
 class StartupTest : public QObject {
@@ -32,6 +35,7 @@ private slots:
     void menuBuildsEachWindowOnceAndKeepsIt();
     void windowBuiltByTheMenuIsMeasuredInItsFonts();
     void qtTextsAreBulgarian();
+    void closingTheMainWindowEndsTheProgram();
 
 private:
     static QList<QWidget*> OtherWindows() {
@@ -68,6 +72,13 @@ void StartupTest::onlyTheMainWindowIsBuiltAtStart() {
     QVERIFY(FrmRakiaMain);
     QCOMPARE(TForm::MainForm(), FrmRakiaMain);
     QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
+    // The window has its icon from its first showing, drawn from the program's art.
+    const QImage icon = FrmRakiaMain->windowIcon().pixmap(QSize(64, 64), 1.0).toImage();
+    QCOMPARE(icon.convertToFormat(QImage::Format_ARGB32),
+             TVectorArt(QStringLiteral(":/velbomat.svg"))
+                 .Pixmap(QSize(64, 64))
+                 .toImage()
+                 .convertToFormat(QImage::Format_ARGB32));
     QTest::qWait(50);
     for (const QWidget* window : OtherWindows())
         QVERIFY(!window);
@@ -157,15 +168,35 @@ void StartupTest::qtTextsAreBulgarian() {
     QAction* paste = nullptr;
     for (QAction* action : menu->actions()) {
         texts << action->text();
-        if (action->text().startsWith(QStringLiteral("&Поставяне")))
+        if (action->objectName() == QStringLiteral("edit-paste"))
             paste = action;
     }
     QVERIFY2(paste, qPrintable(texts.join(QStringLiteral(" | "))));
+    // In Qt's words for the line edit's Paste, which its Bulgarian texts translate.
+    const QString word = QLineEdit::tr("&Paste");
+    QVERIFY(word != QStringLiteral("&Paste"));
+    QVERIFY2(paste->text().startsWith(word), qPrintable(paste->text()));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
     QVERIFY(!QApplication::activePopupWidget());
     QCOMPARE(field->text(),
              QStringLiteral("12") + field->locale().decimalPoint() + QStringLiteral("5"));
     FrmVelbomat->close();
+}
+
+// Closing the main window ends the program, even with a calculator window still open: only the
+// main window counts for Qt's quitting on the last window closed.
+void StartupTest::closingTheMainWindowEndsTheProgram() {
+    FrmRakiaMain->Show();
+    Built(FrmVelbomat)->Show();
+    QVERIFY(QTest::qWaitForWindowActive(FrmVelbomat));
+    // Should the program go on, the wait ends with a code of its own instead of hanging.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    giveUp.start(5000);
+    QTimer::singleShot(0, FrmRakiaMain, [] { FrmRakiaMain->close(); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!FrmRakiaMain->isVisible());
 }
 
 QTEST_MAIN(StartupTest)

@@ -20,7 +20,6 @@ class VectorArtTest : public QObject {
 private slots:
     void drawsAsTheReference_data();
     void drawsAsTheReference();
-    void relativePathDataDrawsAsAbsolute();
     void namesWhatItDoesNotDraw_data();
     void namesWhatItDoesNotDraw();
     void iconIsDrawnAtDevicePixels_data();
@@ -131,27 +130,6 @@ void VectorArtTest::drawsAsTheReference() {
                             .arg(difference.most)));
 }
 
-// The art's paths are written in absolute commands; the same shapes in relative ones, with a
-// move's further pairs as lines, and smooth curves that mirror the last handle.
-void VectorArtTest::relativePathDataDrawsAsAbsolute() {
-    const TVectorArt absolute(Svg(R"svg(<path fill="#2ecc71" stroke="#e8f5ee" stroke-width="1.2" d="
-        M4,4 L10,4 L10,8 H14 V12 C14,16 18,16 18,12 S22,8 22,12 Q24,14 26,12 T28,12
-        A4,3 30 0 1 26,20 A3,3 0 1 0 20,22 L4,22 Z M6,26 L12,26 L9,29 Z"/>)svg"),
-                              QStringLiteral("absolute"));
-    const TVectorArt relative(Svg(R"svg(<path fill="#2ecc71" stroke="#e8f5ee" stroke-width="1.2" d="
-        m4,4 6,0 l0,4 h4 v4 c0,4 4,4 4,0 s4,-4 4,0 q2,2 4,0 t2,0
-        a4,3 30 0 1 -2,8 a3,3 0 1 0 -6,2 l-16,0 z m2,22 l6,0 -3,3 z"/>)svg"),
-                              QStringLiteral("relative"));
-    QVERIFY2(absolute.IsValid(), qPrintable(absolute.Error()));
-    QVERIFY2(relative.IsValid(), qPrintable(relative.Error()));
-    const QImage drawn = Drawn(absolute, QSize(64, 64));
-    QImage nothing(drawn.size(), drawn.format());
-    nothing.fill(Qt::transparent);
-    QVERIFY(Compare(drawn, nothing).pixels > 1000);
-    const Difference difference = Compare(drawn, Drawn(relative, QSize(64, 64)));
-    QCOMPARE(difference.pixels, 0);
-}
-
 void VectorArtTest::namesWhatItDoesNotDraw_data() {
     QTest::addColumn<QByteArray>("svg");
     QTest::addColumn<QString>("named");
@@ -166,7 +144,7 @@ void VectorArtTest::namesWhatItDoesNotDraw_data() {
     QTest::newRow("group opacity") << svg(R"svg(<g opacity="0.5"><circle r="2"/></g>)svg") << "3: the attribute opacity=\"0.5\" of <g>";
     QTest::newRow("a style attribute") << svg(R"svg(<circle r="2" style="fill:red"/>)svg") << "attribute style=\"fill:red\" of <circle>";
     QTest::newRow("a named colour") << svg(R"svg(<circle r="2" fill="red"/>)svg") << "the value fill=\"red\"";
-    QTest::newRow("dashes") << svg(R"svg(<path d="M0,0 H8" stroke="#000" stroke-dasharray="2"/>)svg") << "stroke-dasharray=\"2\"";
+    QTest::newRow("dashes") << svg(R"svg(<path d="M0,0 H8" stroke="#000000" stroke-dasharray="2"/>)svg") << "stroke-dasharray=\"2\"";
     QTest::newRow("a unit") << svg(R"svg(<rect width="10mm" height="4"/>)svg") << "width=\"10mm\" is not a number";
     QTest::newRow("a skew") << svg(R"svg(<g transform="skewX(10)"><circle r="2"/></g>)svg") << "the transform \"skewX(10)\"";
     QTest::newRow("a path's numbers") << svg(R"svg(<path d="M0,0 L4"/>)svg") << "the path command \"L\" has 1 numbers";
@@ -174,8 +152,22 @@ void VectorArtTest::namesWhatItDoesNotDraw_data() {
     QTest::newRow("no move first") << svg(R"svg(<path d="L4,4 H8"/>)svg") << "does not begin with a move";
     QTest::newRow("a rect without a size") << svg(R"svg(<rect x="2" width="4" rx="1"/>)svg") << "a <rect> without a width or a height";
     QTest::newRow("a flat arc") << svg(R"svg(<path d="M0,0 A0,4 0 0 1 4,4"/>)svg") << "an arc with a zero radius";
-    QTest::newRow("a linked gradient") << svg(R"svg(<linearGradient id="a" href="#b"><stop offset="0"/></linearGradient>)svg") << "the attribute href=\"#b\" of <linearGradient>";
+    QTest::newRow("a linked gradient") << svg(R"svg(<defs><linearGradient id="a" href="#b"/></defs>)svg") << "the attribute href=\"#b\" of <linearGradient>";
     QTest::newRow("a missing gradient") << svg(R"svg(<circle r="2" fill="url(#none)"/>)svg") << "no gradient \"none\"";
+    // What SVG has and the art does not use.
+    QTest::newRow("a relative path command") << svg(R"svg(<path d="M0,0 l4,4"/>)svg") << "the relative path command \"l\"";
+    QTest::newRow("a smooth cubic") << svg(R"svg(<path d="M0,0 C1,1 2,2 3,3 S5,5 6,6"/>)svg") << "the path command \"S\"";
+    QTest::newRow("a command's numbers twice") << svg(R"svg(<path d="M0,0 L4,4 8,8"/>)svg") << "the path command \"L\" has 4 numbers";
+    QTest::newRow("a turned arc") << svg(R"svg(<path d="M0,0 A4,2 30 0 1 4,4"/>)svg") << "an arc with turned axes";
+    QTest::newRow("a matrix") << svg(R"svg(<g transform="matrix(1 0 0 1 2 2)"><circle r="2"/></g>)svg") << "the transform \"matrix(1 0 0 1 2 2)\"";
+    QTest::newRow("a scale") << svg(R"svg(<g transform="scale(2)"><circle r="2"/></g>)svg") << "the transform \"scale(2)\"";
+    QTest::newRow("a gradient in user space") << svg(R"svg(<defs><linearGradient id="a" gradientUnits="userSpaceOnUse"/></defs>)svg") << "the attribute gradientUnits=\"userSpaceOnUse\" of <linearGradient>";
+    QTest::newRow("a gradient's focus") << svg(R"svg(<defs><radialGradient id="a" fx="0.2"/></defs>)svg") << "the attribute fx=\"0.2\" of <radialGradient>";
+    QTest::newRow("a gradient outside defs") << svg(R"svg(<linearGradient id="a"><stop offset="0"/></linearGradient>)svg") << "<linearGradient> outside <defs>";
+    QTest::newRow("a stroke gradient") << svg(R"svg(<circle r="2" stroke="url(#a)"/>)svg") << "the value stroke=\"url(#a)\"";
+    QTest::newRow("a miter limit") << svg(R"svg(<path d="M0,0 H8" stroke="#000000" stroke-miterlimit="2"/>)svg") << "the attribute stroke-miterlimit=\"2\" of <path>";
+    QTest::newRow("a short colour") << svg(R"svg(<circle r="2" fill="#000"/>)svg") << "the value fill=\"#000\"";
+    QTest::newRow("square caps") << svg(R"svg(<path d="M0,0 H8" stroke="#000000" stroke-linecap="square"/>)svg") << "the value stroke-linecap=\"square\"";
     QTest::newRow("text") << svg(R"svg(<text y="8">Ракия</text>)svg") << "the element <text>";
     QTest::newRow("broken XML") << svg(R"svg(<circle r="2">)svg") << "4: Opening and ending tag mismatch";
     // clang-format on
