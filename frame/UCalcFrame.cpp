@@ -217,7 +217,7 @@ QFrame* MakeTitleBar(QWidget* parent) {
     // Two lines of the title fit the strip with room to spare above and below them.
     row->setContentsMargins(0, CalcFrame::TitlePadding, 0, CalcFrame::TitlePadding);
     row->setSpacing(0);
-    if (Handheld::Active())
+    if (Handheld::WindowsFillScreen())
         AddBackButton(bar);
     return bar;
 }

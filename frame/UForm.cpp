@@ -61,7 +61,7 @@ void TForm::Show() {
             setWindowState(windowState() & ~Qt::WindowMinimized);
     } else {
         // On a handheld every window fills the screen, the main one underneath the others.
-        if (Handheld::Active())
+        if (Handheld::WindowsFillScreen())
             setWindowState(windowState() | Qt::WindowFullScreen);
         show();
         if (this != mainForm)

@@ -1,6 +1,8 @@
 #include "frame/UHandheld.h"
 
+#include <QGuiApplication>
 #include <QList>
+#include <QStyleHints>
 #include <QPointer>
 #include <QWidget>
 
@@ -101,8 +103,12 @@ void SetActive(bool active) {
     decided = active;
 }
 
+bool WindowsFillScreen() {
+    return Active() || QGuiApplication::styleHints()->showIsFullScreen();
+}
+
 void WindowOpened(QWidget* window) {
-    if (!Active() || opened.contains(window))
+    if (!WindowsFillScreen() || opened.contains(window))
         return;
     opened.append(window);
     PushHistory(int(opened.size()));

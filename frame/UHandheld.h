@@ -10,6 +10,10 @@ namespace Handheld {
 
 // Decided once, at the first call, from what the device reports.
 bool Active();
+// Every window fills the screen: on a handheld, and wherever the platform shows each window
+// full-screen, as Qt does in any browser. A window then closes by the back control of its title
+// strip or by the browser's back gesture.
+bool WindowsFillScreen();
 // Decides instead of the device: the desktop build can take on the handheld form, and the
 // tests drive it there.
 void SetActive(bool active);

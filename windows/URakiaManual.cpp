@@ -1,6 +1,7 @@
 #include "windows/URakiaManual.h"
 
 #include "frame/UCalcFrame.h"
+#include "frame/UHandheld.h"
 
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -68,6 +69,11 @@ TFrmRakiaManual::TFrmRakiaManual(QWidget* parent)
     : TForm(QStringLiteral("FrmRakiaManual"), QStringLiteral("Велбомат"), QSize(478, 573), parent) {
     auto* dock = new QVBoxLayout(this);
     dock->setContentsMargins(0, 3, 0, 3);
+    // Where the window fills the screen, a strip above the text holds its back arrow.
+    if (Handheld::WindowsFillScreen()) {
+        dock->setSpacing(3);
+        dock->addWidget(MakeTitleBar(this));
+    }
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));

@@ -139,7 +139,7 @@ class Run:
             # would select the word under it.
             time.sleep(0.6)
             w = self.widget(path)
-            x, y = w["x"] + w["width"] / 2, w["y"] + w["height"] / 2
+            x, y = w["x"] + w["width"] * 3 / 4, w["y"] + w["height"] / 2
             for kind in ("mousePressed", "mouseReleased"):
                 self.page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="right",
                                clickCount=1)
@@ -173,14 +173,8 @@ class Run:
             # The phone's back gesture.
             self.page.evaluate("history.back()")
         else:
-            # The close button at the right end of the title bar that the browser platform draws.
-            w = self.wait_widget(f"{window}/", window)
-            title = w["y"] - w["frameY"]
-            x = w["frameX"] + w["frameWidth"] - title / 2 - 2
-            y = w["frameY"] + title / 2
-            for kind in ("mousePressed", "mouseReleased"):
-                self.page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
-                               clickCount=1)
+            # The back arrow of the window's title strip.
+            self.tap(f"{window}/BackButton")
         self.wait_widget(f"{window}/", f"{window} closed", lambda w: not w["visible"])
 
     # --- the checks -----------------------------------------------------------------------
