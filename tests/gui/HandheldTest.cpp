@@ -3,6 +3,7 @@
 // window with its fields kept, and a first tap into a field asking for the keyboard.
 
 #include "CalcWindowTestSupport.h"
+#include "MainMenuTestSupport.h"
 
 #include "app/Startup.h"
 #include "app/URakiaMain.h"
@@ -25,20 +26,7 @@ private slots:
     void windowOpensOverTheMainWindowAndBackClosesIt();
     void firstTapAsksForTheDecimalKeypad();
     void everyTapSelectsTheValue();
-
-private:
-    static void ChooseFromMenu(int row);
 };
-
-void HandheldTest::ChooseFromMenu(int row) {
-    QListWidget* menu = FrmRakiaMain->LBMainMenu;
-    QTest::mouseClick(
-        FrmRakiaMain->windowHandle(), Qt::LeftButton, {},
-        FrmRakiaMain->sbMenu->mapTo(FrmRakiaMain, FrmRakiaMain->sbMenu->rect().center()));
-    QVERIFY(menu->isVisible());
-    QTest::mouseClick(menu->viewport(), Qt::LeftButton, {},
-                      menu->visualItemRect(menu->item(row)).center());
-}
 
 void HandheldTest::initTestCase() {
     Handheld::SetActive(true);
@@ -60,7 +48,7 @@ void HandheldTest::mainWindowFillsTheScreen() {
 }
 
 void HandheldTest::windowOpensOverTheMainWindowAndBackClosesIt() {
-    ChooseFromMenu(0);
+    GuiTest::ChooseFromMenu(0);
     QVERIFY(FrmVelbomat);
     QVERIFY(QTest::qWaitForWindowActive(FrmVelbomat));
     QCOMPARE(FrmVelbomat->geometry(), FrmRakiaMain->geometry());
@@ -83,7 +71,7 @@ void HandheldTest::windowOpensOverTheMainWindowAndBackClosesIt() {
     // Opened again, it shows what the user left in it.
     FrmRakiaMain->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
-    ChooseFromMenu(0);
+    GuiTest::ChooseFromMenu(0);
     QVERIFY(QTest::qWaitForWindowActive(FrmVelbomat));
     QCOMPARE(FrmVelbomat->IZAlkGrad->Value(), 60.0);
     QCOMPARE(FrmVelbomat->KolVod->text(), GuiTest::Localised(QStringLiteral("5.00")));

@@ -3,6 +3,7 @@
 // the same window, with the values the user left in it, every time after.
 
 #include "GuiTestSupport.h"
+#include "MainMenuTestSupport.h"
 
 #include "app/Startup.h"
 #include "app/URakiaMain.h"
@@ -41,21 +42,9 @@ private:
     static QList<QWidget*> OtherWindows() {
         return {FrmRakiaMix, FrmVelbomat, FrmRakiaManual, FrmRakiaSpirtomer, FrmVinoTurshiaCalc};
     }
-    // Opens the menu with its button and clicks the entry of the row, as a person would.
-    static void ChooseFromMenu(int row);
     // The shown top-level windows of that name.
     static QList<QWidget*> WindowsNamed(const QString& name);
 };
-
-void StartupTest::ChooseFromMenu(int row) {
-    QListWidget* menu = FrmRakiaMain->LBMainMenu;
-    QTest::mouseClick(
-        FrmRakiaMain->windowHandle(), Qt::LeftButton, {},
-        FrmRakiaMain->sbMenu->mapTo(FrmRakiaMain, FrmRakiaMain->sbMenu->rect().center()));
-    QVERIFY(menu->isVisible());
-    QTest::mouseClick(menu->viewport(), Qt::LeftButton, {},
-                      menu->visualItemRect(menu->item(row)).center());
-}
 
 QList<QWidget*> StartupTest::WindowsNamed(const QString& name) {
     QList<QWidget*> windows;
@@ -101,7 +90,7 @@ void StartupTest::menuBuildsEachWindowOnceAndKeepsIt_data() {
 void StartupTest::menuBuildsEachWindowOnceAndKeepsIt() {
     QFETCH(int, row);
     QFETCH(QString, window);
-    ChooseFromMenu(row);
+    GuiTest::ChooseFromMenu(row);
     QCOMPARE(WindowsNamed(window).size(), 1);
     QWidget* opened = WindowsNamed(window).front();
     QVERIFY(QTest::qWaitForWindowActive(opened));
@@ -117,7 +106,7 @@ void StartupTest::menuBuildsEachWindowOnceAndKeepsIt() {
     FrmRakiaMain->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
 
-    ChooseFromMenu(row);
+    GuiTest::ChooseFromMenu(row);
     QCOMPARE(WindowsNamed(window), QList<QWidget*>{opened});
     QVERIFY(QTest::qWaitForWindowActive(opened));
     if (field)
@@ -129,7 +118,7 @@ void StartupTest::menuBuildsEachWindowOnceAndKeepsIt() {
 
 void StartupTest::windowBuiltByTheMenuIsMeasuredInItsFonts() {
     // Every label shows its whole text, and the fields stand clear of the longest.
-    ChooseFromMenu(1);
+    GuiTest::ChooseFromMenu(1);
     QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMix));
     const QList<QLabel*> labels = FrmRakiaMix->findChildren<QLabel*>();
     int column = 0;
