@@ -320,8 +320,9 @@ QPushButton* MakeCalculateButton(QWidget* parent) {
                      [button] { button->setFocus(Qt::OtherFocusReason); });
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     button->setMinimumHeight(CalcFrame::ButtonMinHeight);
-    // A phone's screen is taller than any window's design: the button stays a button.
-    if (Handheld::Active())
+    // A window that fills a phone's screen, or a browser's page, is taller than its design: the
+    // button stays a button.
+    if (Handheld::WindowsFillScreen())
         button->setMaximumHeight(2 * CalcFrame::ButtonMinHeight);
     return button;
 }
