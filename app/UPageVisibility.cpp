@@ -1,18 +1,17 @@
 #include "app/UPageVisibility.h"
 
-#include <QCoreApplication>
-
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
 #endif
 
 TPageVisibility* TPageVisibility::Instance() {
-    static auto* instance = new TPageVisibility();
-    return instance;
+    // Not owned by the application: it outlives any one application object, as the command line
+    // is read under one that is gone before the program's own is made.
+    static TPageVisibility instance;
+    return &instance;
 }
 
-TPageVisibility::TPageVisibility()
-    : QObject(QCoreApplication::instance()) {
+TPageVisibility::TPageVisibility() {
 #ifdef __EMSCRIPTEN__
     EmscriptenVisibilityChangeEvent status;
     if (emscripten_get_visibility_status(&status) == EMSCRIPTEN_RESULT_SUCCESS)

@@ -118,8 +118,7 @@ bool TVisibilityWatch::Covered() const {
 
 void TVisibilityWatch::Update() {
     const bool seen = !TPageVisibility::Instance()->Hidden() && widget_->isVisible() &&
-                      !window_->isMinimized() && handle_ &&
-                      handle_->isExposed() && !Covered();
+                      !window_->isMinimized() && handle_ && handle_->isExposed() && !Covered();
     if (seen == seen_)
         return;
     seen_ = seen;

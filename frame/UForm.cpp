@@ -60,7 +60,8 @@ void TForm::Show() {
         if (isMinimized())
             setWindowState(windowState() & ~Qt::WindowMinimized);
     } else {
-        // On a handheld every window fills the screen, the main one underneath the others.
+        // Where windows fill the screen (a handheld, a browser), the main one stays underneath
+        // the others.
         if (Handheld::WindowsFillScreen())
             setWindowState(windowState() | Qt::WindowFullScreen);
         show();

@@ -2,8 +2,8 @@
 
 #include <QGuiApplication>
 #include <QList>
-#include <QStyleHints>
 #include <QPointer>
+#include <QStyleHints>
 #include <QWidget>
 
 #include <optional>

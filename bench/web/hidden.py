@@ -10,7 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "web"))
-from cdp import Browser, Page, Site  # noqa: E402
+from cdp import open_page  # noqa: E402
 
 
 def metrics(page):
@@ -28,14 +28,9 @@ def spent(page, seconds):
 def main():
     folder = pathlib.Path(sys.argv[1])
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10
-    site = Site(folder)
-    browser = Browser()
-    page = browser.page
+    site, browser, page = open_page(folder)
     try:
-        page.call("Page.enable")
         page.call("Performance.enable")
-        page.call("Emulation.setDeviceMetricsOverride", width=390, height=844,
-                  deviceScaleFactor=3, mobile=True)
         page.call("Page.navigate", url=site.url)
         page.wait_for("typeof qtLoader !== 'undefined' && qtLoader.module() && "
                       "qtLoader.module().velbomatWidget && "

@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "web"))
-from cdp import Browser, Site  # noqa: E402
+from cdp import open_page  # noqa: E402
 
 # The first drawing call into any canvas of the page, timed from the start of the navigation.
 FIRST_FRAME = """
@@ -31,15 +31,9 @@ FIRST_FRAME = """
 
 
 def visit(folder):
-    site = Site(folder)
-    browser = Browser()
-    page = browser.page
+    site, browser, page = open_page(folder)
     try:
-        page.call("Page.enable")
         page.call("Network.enable")
-        page.call("Emulation.setDeviceMetricsOverride", width=390, height=844,
-                  deviceScaleFactor=3, mobile=True)
-        page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         page.call("Page.addScriptToEvaluateOnNewDocument", source=FIRST_FRAME)
         page.call("Page.navigate", url=site.url)
         frame = page.wait_for("window.__firstFrame", "the first frame", timeout=120)

@@ -3,6 +3,8 @@
 // reference to compare with and the tests are skipped; the routines' sweep
 // (tests/web/compare-routines.sh) carries the comparison to those targets.
 
+#include "FieldValues.h"
+
 #include "calc/UExtended.h"
 #include "calc/UExtendedSteps.h"
 
@@ -50,18 +52,6 @@ std::string Bits(TExtended x) {
     std::snprintf(text, sizeof text, "%04x:%016llx", unsigned{x.SignExponent()},
                   static_cast<unsigned long long>(x.Significand()));
     return text;
-}
-
-template <typename Float> auto BitsOf(Float x) {
-    if constexpr (sizeof(Float) == 4) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &x, sizeof bits);
-        return bits;
-    } else {
-        std::uint64_t bits;
-        std::memcpy(&bits, &x, sizeof bits);
-        return bits;
-    }
 }
 
 constexpr std::uint64_t Top = std::uint64_t{1} << 63;

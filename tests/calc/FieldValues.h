@@ -17,6 +17,20 @@
 #include <limits>
 #include <random>
 
+// The bits of a float or a double, as an unsigned integer of its width.
+template <typename Float> auto BitsOf(Float x) {
+    if constexpr (sizeof(Float) == 4) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        return bits;
+    } else {
+        std::uint64_t bits;
+        static_assert(sizeof bits == sizeof(Float));
+        std::memcpy(&bits, &x, sizeof bits);
+        return bits;
+    }
+}
+
 class FieldValues {
 public:
     explicit FieldValues(std::uint32_t seed)

@@ -25,19 +25,6 @@
 
 namespace {
 
-template <typename Float> std::uint64_t BitsOf(Float x) {
-    if constexpr (sizeof(Float) == 4) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &x, sizeof bits);
-        return bits;
-    } else {
-        std::uint64_t bits;
-        static_assert(sizeof bits == sizeof(Float));
-        std::memcpy(&bits, &x, sizeof bits);
-        return bits;
-    }
-}
-
 bool dump = false;
 
 // FNV-1a over the results' bytes, with counts of the kinds of result and of the differences from
@@ -69,7 +56,7 @@ public:
                 std::fprintf(stderr,
                              "%s case %" PRIu64 ": %0*" PRIx64 ", the x87 gives %0*" PRIx64 "\n",
                              name_.c_str(), cases_, int(2 * sizeof(Float)), bits,
-                             int(2 * sizeof(Float)), BitsOf(reference));
+                             int(2 * sizeof(Float)), std::uint64_t{BitsOf(reference)});
             ++differences_;
         }
         ++cases_;

@@ -84,6 +84,19 @@ class Browser:
             shutil.rmtree(self.profile, ignore_errors=True)
 
 
+def open_page(folder):
+    """The folder served, and a new browser whose page takes a phone's screen: 390 x 844 CSS
+    pixels at a ratio of 3, with touch."""
+    site = Site(folder)
+    browser = Browser()
+    page = browser.page
+    page.call("Page.enable")
+    page.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3,
+              mobile=True)
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    return site, browser, page
+
+
 class Page:
     def __init__(self, url):
         self.ws = websocket.create_connection(url, timeout=120, suppress_origin=True)
