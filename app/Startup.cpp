@@ -34,28 +34,35 @@ static void LoadBundledFonts() {
     if (QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")) &&
         QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans Condensed")))
         return;
-    const QDir folders[] = {QDir(QApplication::applicationDirPath() + QStringLiteral("/fonts")),
-                            QDir(QStringLiteral(":/velbomat-fonts"))};
-    for (const QDir& folder : folders)
-        for (const QString& file : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files))
-            QFontDatabase::addApplicationFont(folder.filePath(file));
+    // The built-in ones first: a browser has no folder beside the program to look in.
+    for (const QString& path : {QStringLiteral(":/velbomat-fonts"),
+                                QApplication::applicationDirPath() + QStringLiteral("/fonts")}) {
+        const QDir folder(path);
+        // Without a name filter, which Qt matches with a regular expression: in a browser,
+        // where nothing compiles it ahead, that cost as much as the fonts themselves.
+        const QStringList files = folder.entryList(QDir::Files);
+        for (const QString& file : files)
+            if (file.endsWith(QStringLiteral(".ttf"), Qt::CaseInsensitive))
+                QFontDatabase::addApplicationFont(folder.filePath(file));
+        if (!files.isEmpty())
+            return;
+    }
 }
 
 bool LoadQtTranslation() {
     // Also for the command line, read before QApplication exists: the application that owns
     // the translator may be a QCoreApplication.
     auto* translator = new QTranslator(QCoreApplication::instance());
-    const QString folders[] = {
-        QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
-        // Built into the browser build, which has no folders of its own.
-        QStringLiteral(":/translations"),
+    const auto loaded = [translator](const QString& folder) {
+        return translator->load(QStringLiteral("qtbase_bg"), folder);
     };
-    for (const QString& folder : folders) {
-        if (translator->load(QStringLiteral("qtbase_bg"), folder)) {
-            QCoreApplication::installTranslator(translator);
-            return true;
-        }
+    // Built into the browser build, which has no folders of its own. Looked for first there: Qt
+    // finds its own folder only after looking for a qt.conf, which costs a browser's start.
+    if (loaded(QStringLiteral(":/translations")) ||
+        loaded(QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        loaded(QCoreApplication::applicationDirPath() + QStringLiteral("/translations"))) {
+        QCoreApplication::installTranslator(translator);
+        return true;
     }
     delete translator;
     return false;

@@ -209,12 +209,13 @@ void TFadeImage::Render(Shape& shape) {
         return;
     // Both shapes take the start picture's place and size, whatever their own.
     const QSize pixels = (QSizeF(pictureRect_.size()) * ratio).toSize();
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
+    // Only the coverage is looked at, so it is all that is painted: a quarter of the bytes to
+    // clear and none to convert, which in a browser is most of the first frame's picture.
+    QImage coverage(pixels, QImage::Format_Alpha8);
+    coverage.fill(0);
+    QPainter painter(&coverage);
     shape.source->Render(&painter, QRectF(QPointF(0, 0), pixels));
     painter.end();
-    const QImage coverage = image.convertToFormat(QImage::Format_Alpha8);
     // Nothing outside the shape ever changes, so only the part that it covers is kept.
     shape.cut = CoveredPixels(coverage);
     if (!shape.cut.isEmpty())
