@@ -1,22 +1,35 @@
 #!/usr/bin/env bash
-# stage.sh <build folder> <Windows Qt prefix> <MinGW runtime folder>
+# stage.sh <build folder> <Windows Qt prefix> <MinGW runtime folder> <Qt's source folder>
 # Gathers what the Windows program needs into <build>/stage/Velbomat, and from it makes the
 # portable zip and the NSIS installer in <build>. Only what the program loads goes in: the DLLs
 # its imports name (found by walking them), Qt's Windows platform plugin, the DejaVu fonts its
 # style names, Qt's Bulgarian translation, and the licences of what is bundled.
 set -euo pipefail
-build=$1 prefix=$2 runtime=$3
+build=$1 prefix=$2 runtime=$3 qt_source=$4
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 stage=$build/stage/Velbomat
 objdump=x86_64-w64-mingw32-objdump
 strip=x86_64-w64-mingw32-strip
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+# version, qt_version and qt_source_package, as the build's CMake wrote them.
+source "$build/stage-versions.sh"
+[[ -n $qt_source_package ]] || {
+    echo "stage.sh: the build names no Qt source package (VELBOMAT_QT_SOURCE_PACKAGE)" >&2; exit 1; }
 
 rm -rf "$build/stage"
 mkdir -p "$stage"/{platforms,fonts,translations,licences}
 cp "$build/app/velbomat.exe" "$stage/"
 cp "$prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
+
+# The DLLs that every 64-bit Windows from 10 on has in its system folder, and that nothing here
+# may bring along: a DLL imported by the program, by Qt or by the runtime is either one of these or
+# found in the build's folders, and any other stops the staging, since Windows would refuse to
+# start the program without it.
+system_dlls=" advapi32.dll authz.dll bcrypt.dll comctl32.dll comdlg32.dll crypt32.dll d2d1.dll
+  d3d11.dll d3d12.dll d3d9.dll dcomp.dll dwmapi.dll dwrite.dll dxgi.dll gdi32.dll imm32.dll
+  kernel32.dll mpr.dll msvcrt.dll netapi32.dll ntdll.dll ole32.dll oleaut32.dll rpcrt4.dll
+  setupapi.dll shcore.dll shell32.dll shlwapi.dll user32.dll userenv.dll uxtheme.dll
+  version.dll winmm.dll wtsapi32.dll ws2_32.dll "
 
 # Copies every DLL that the given files import and that is not part of Windows, and theirs.
 bundle_imports() {
@@ -24,11 +37,16 @@ bundle_imports() {
     for file in "$@"; do
         for name in $($objdump -p "$file" | awk '/DLL Name:/ { print $3 }'); do
             [[ -e $stage/$name ]] && continue
+            [[ $system_dlls == *" ${name,,} "* || ${name,,} == api-ms-win-* ]] && continue
             found=""
             for dir in "$prefix/bin" "$runtime" /usr/x86_64-w64-mingw32/lib; do
                 [[ -f $dir/$name ]] && { found=$dir/$name; break; }
             done
-            [[ -n $found ]] || continue # a DLL of Windows itself
+            if [[ -z $found ]]; then
+                echo "stage.sh: $(basename "$file") needs $name, which is neither in the build's" \
+                     "folders nor a DLL of Windows" >&2
+                exit 1
+            fi
             cp "$found" "$stage/"
             bundle_imports "$stage/$name"
         done
@@ -41,23 +59,26 @@ fonts=/usr/share/fonts/truetype/dejavu
 for font in DejaVuSans DejaVuSans-Bold DejaVuSansCondensed DejaVuSansCondensed-Bold; do
     cp "$fonts/$font.ttf" "$stage/fonts/"
 done
+# The fields' menus and Qt's own dialogs speak Bulgarian only with it.
 translation=/usr/share/qt6/translations/qtbase_bg.qm
-[[ -f $translation ]] && cp "$translation" "$stage/translations/"
+[[ -f $translation ]] || {
+    echo "stage.sh: $translation is missing (Debian: qt6-translations-l10n)" >&2; exit 1; }
+cp "$translation" "$stage/translations/"
 
 cp /usr/share/doc/fonts-dejavu-core/copyright "$stage/licences/DejaVu-fonts.txt"
-cp "$prefix/../src/LICENSES/LGPL-3.0-only.txt" "$stage/licences/Qt-LGPL-3.0.txt"
+cp "$qt_source/LICENSES/LGPL-3.0-only.txt" "$stage/licences/Qt-LGPL-3.0.txt"
 cp /usr/share/doc/qt6-base-dev/copyright "$stage/licences/Qt-copyright.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licences/MinGW-w64-GCC-runtime.txt"
 cat >"$stage/licences/README.txt" <<EOF
 Velbomat $version for Windows bundles:
-- Qt $(basename "$(dirname "$prefix")" | sed 's/^qt6-base-//') (Qt6Core, Qt6Gui, Qt6Widgets and the
-  Windows platform plugin), built unmodified from Debian's qt6-base source package, under the
-  GNU LGPL version 3 (Qt-LGPL-3.0.txt, Qt-copyright.txt). The Qt libraries are separate DLLs
-  and may be replaced by the user with other builds of the same Qt version.
+- Qt $qt_version (Qt6Core, Qt6Gui, Qt6Widgets and the Windows platform plugin), built
+  unmodified from Debian's source package $qt_source_package, under the GNU LGPL
+  version 3 (Qt-LGPL-3.0.txt, Qt-copyright.txt). The Qt libraries are separate DLLs and may
+  be replaced by the user with other builds of the same Qt version.
 - The DejaVu fonts from Debian's fonts-dejavu (DejaVu-fonts.txt: Bitstream Vera licence).
 - The GCC runtime of MinGW-w64 (libgcc, libstdc++, winpthreads), under the GCC Runtime
   Library Exception and MIT-style licences (MinGW-w64-GCC-runtime.txt).
-Qt's own sources: https://sources.debian.org/src/qt6-base/
+Qt's own sources: on Debian, apt-get source ${qt_source_package// /=}
 EOF
 # Windows programs show text files best with Windows line ends.
 sed -i 's/$/\r/' "$stage/licences/"*.txt
