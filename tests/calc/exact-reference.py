@@ -16,7 +16,8 @@ Prints how many results of each routine it checked and the first differences, an
 when any result differs, with 2 when the input is not such a dump.
 
 Plain rather than fast: every value is a Fraction, every step's exact value is formed by
-Fraction's own arithmetic, and rounding divides its numerator by its denominator.
+Fraction's own arithmetic, and rounding divides its numerator by its denominator. A few caches,
+and the processors shared out, make it take no longer than it must.
 """
 
 import argparse
@@ -297,10 +298,13 @@ def correction_table(source):
     body = re.search(r'CorrectionTable\[\w+\]\[\w+\]\s*=\s*\{(.*?)\};', text, re.S)
     if not body:
         sys.exit(f'exact-reference: no CorrectionTable in {source}')
-    rows = [re.findall(r'(\d+\.\d+)f', row) for row in re.findall(r'\{([^{}]*)\}', body.group(1))]
-    if len(rows) != 7 or any(len(row) != 8 for row in rows):
-        sys.exit(f'exact-reference: CorrectionTable in {source} is not 7 rows of 8 floats')
-    return [[rounded(FLOAT, False, Fraction(literal)) for literal in row] for row in rows]
+    rows = [[literal.strip() for literal in row.split(',') if literal.strip()]
+            for row in re.findall(r'\{([^{}]*)\}', body.group(1))]
+    if len(rows) != 7 or any(len(row) != 8 for row in rows) or \
+            not all(re.fullmatch(r'-?\d+\.\d+f', literal) for row in rows for literal in row):
+        sys.exit(f'exact-reference: CorrectionTable in {source} is not 7 rows of 8 float literals')
+    return [[rounded(FLOAT, literal.startswith('-'), abs(Fraction(literal[:-1])))
+             for literal in row] for row in rows]
 
 
 class Routine(NamedTuple):
@@ -329,11 +333,11 @@ class NotADump(Exception):
     pass
 
 
-CORRECTION_TABLE = []  # read from the source by start(), in each process
+CORRECTION_TABLE = []  # given to each process by start()
 
 
-def start(table_source):
-    CORRECTION_TABLE[:] = correction_table(table_source)
+def start(table):
+    CORRECTION_TABLE[:] = table
 
 
 # MixTwo and the correction give two results of one call, on two lines, and the correction's
@@ -396,12 +400,13 @@ def main():
     parser.add_argument('--table', default=Path(__file__).resolve().parents[2] / 'calc' /
                         'URakiaMain.cpp', help='the source holding the correction table')
     options = parser.parse_args()
+    table = correction_table(options.table)
 
     # A few million lines take a while: they are shared out among the processors, in chunks
     # whose results come back in the dump's order.
     checked = collections.Counter()
     differences = []
-    with multiprocessing.Pool(initializer=start, initargs=(options.table,)) as pool:
+    with multiprocessing.Pool(initializer=start, initargs=(table,)) as pool:
         try:
             for chunk_checked, chunk_differences in pool.imap(check, chunks(sys.stdin, 20000)):
                 checked.update(chunk_checked)
