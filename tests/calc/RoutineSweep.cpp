@@ -101,7 +101,8 @@ using Reference = long double;
 
 void Dilution(Tally& tally, float strength, float volume, float target) {
     const float r = DilutionWater(strength, volume, target);
-    tally.Add(r, NativeIsX87 ? ExtendedSteps::DilutionWater<Reference>(strength, volume, target) : r,
+    tally.Add(r,
+              NativeIsX87 ? ExtendedSteps::DilutionWater<Reference>(strength, volume, target) : r,
               "Water", strength, volume, target);
 }
 

@@ -70,17 +70,16 @@ def dyadic(m, e):
     return Fraction(m << e) if e >= 0 else Fraction(m, 1 << -e)
 
 
-def over_power_of_two(magnitude, e):
-    """magnitude / 2^e, as a numerator and a denominator."""
-    n, d = magnitude.numerator, magnitude.denominator
+def over_power_of_two(n, d, e):
+    """(n / d) / 2^e, as a numerator and a denominator."""
     return (n, d << e) if e >= 0 else (n << -e, d)
 
 
-def floor_log2(magnitude):
-    """The exponent e with 2^e <= magnitude < 2^(e + 1), for magnitude > 0."""
-    e = magnitude.numerator.bit_length() - magnitude.denominator.bit_length()
-    # Now 2^(e - 1) < magnitude < 2^(e + 1).
-    numerator, denominator = over_power_of_two(magnitude, e)
+def floor_log2(n, d):
+    """The exponent e with 2^e <= n / d < 2^(e + 1), for positive integers n and d."""
+    e = n.bit_length() - d.bit_length()
+    # Now 2^(e - 1) < n / d < 2^(e + 1).
+    numerator, denominator = over_power_of_two(n, d, e)
     return e - 1 if numerator < denominator else e
 
 
@@ -96,13 +95,14 @@ def rounded(fmt, negative, magnitude):
     """±magnitude rounded to the nearest number of fmt, ties to the even significand: with fewer
     bits below the least normal number (gradual underflow, down to a zero of the same sign), and
     to infinity when the rounded magnitude reaches 2^(max_exponent + 1)."""
-    if magnitude == 0:
-        return Value(FINITE, negative, Fraction(0))
+    n, d = magnitude.numerator, magnitude.denominator
+    if n == 0:
+        return Value(FINITE, negative, magnitude)
     # The weight of the last bit kept, 2^last; below the normal numbers it stays the least normal
     # number's.
-    last = max(floor_log2(magnitude), fmt.min_exponent) - (fmt.precision - 1)
+    last = max(floor_log2(n, d), fmt.min_exponent) - (fmt.precision - 1)
     # magnitude / 2^last, to the nearest whole number of last bits.
-    numerator, denominator = over_power_of_two(magnitude, last)
+    numerator, denominator = over_power_of_two(n, d, last)
     significand = nearest_integer(numerator, denominator)
     # The top bit of the result (one more where rounding carried) is worth
     # 2^(significand.bit_length() - 1 + last).
@@ -136,11 +136,12 @@ def encode(fmt, v):
     sign = (1 << (fraction_bits + fmt.exponent_bits)) if v.negative else 0
     if v.kind == INFINITE:
         return sign | ((1 << fmt.exponent_bits) - 1) << fraction_bits
-    if v.magnitude == 0:
+    n, d = v.magnitude.numerator, v.magnitude.denominator
+    if n == 0:
         return sign
-    exponent = floor_log2(v.magnitude)
+    exponent = floor_log2(n, d)
     last = max(exponent, fmt.min_exponent) - fraction_bits
-    significand, rest = divmod(*over_power_of_two(v.magnitude, last))
+    significand, rest = divmod(*over_power_of_two(n, d, last))
     assert rest == 0, 'not a value of the format'
     if exponent < fmt.min_exponent:
         return sign | significand  # subnormal: no leading bit, and an exponent field of 0
@@ -173,7 +174,7 @@ def add(a, b):
 
 
 def negate(a):
-    return a._replace(negative=not a.negative)
+    return Value(a.kind, not a.negative, a.magnitude)
 
 
 def subtract(a, b):
