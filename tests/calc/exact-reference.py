@@ -10,7 +10,7 @@ underflow and overflow to infinity), and the routine's result is then rounded on
 or double. A result must have the very bits worked out here; where the reference gives a NaN, the
 result need only be a NaN (ExtendedTest checks the payloads against the x87 itself).
 
-    routine_sweep 1 20000 --dump | tests/calc/exact-reference.py [--table calc/URakiaMain.cpp]
+    routine_sweep 1 20000 --dump | tests/calc/exact-reference.py [--each N] [--table FILE]
 
 Prints how many results of each routine it checked and the first differences, and exits with 1
 when any result differs, with 2 when the input is not such a dump.
@@ -390,8 +390,20 @@ def check(numbered_lines):
     return checked, differences
 
 
-def chunks(lines, size):
+def first_of_each_tally(numbered_lines, limit):
+    """The lines of the first `limit` results of each tally, the rest passed over unread."""
+    taken = collections.Counter()
+    for number, line in numbered_lines:
+        tally = tuple(line.split(maxsplit=2)[:2])
+        if taken[tally] < limit:
+            taken[tally] += 1
+            yield number, line
+
+
+def chunks(lines, size, limit=None):
     numbered = enumerate(lines, 1)
+    if limit is not None:
+        numbered = first_of_each_tally(numbered, limit)
     while chunk := list(itertools.islice(numbered, size)):
         yield chunk
 
@@ -400,6 +412,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('--table', default=Path(__file__).resolve().parents[2] / 'calc' /
                         'URakiaMain.cpp', help='the source holding the correction table')
+    parser.add_argument('--each', type=int, metavar='N',
+                        help='check only the first N results of each routine and set of inputs')
     options = parser.parse_args()
     table = correction_table(options.table)
 
@@ -409,7 +423,7 @@ def main():
     differences = []
     with multiprocessing.Pool(initializer=start, initargs=(table,)) as pool:
         try:
-            for chunk_checked, chunk_differences in pool.imap(check, chunks(sys.stdin, 20000)):
+            for chunk_checked, chunk_differences in pool.imap(check, chunks(sys.stdin, 20000, options.each)):
                 checked.update(chunk_checked)
                 differences += chunk_differences
         except NotADump as error:

@@ -96,10 +96,11 @@ fi
 
 # Each build's results against the steps worked out again in exact rational arithmetic, a
 # reference that, unlike the x87's long double, holds for WebAssembly too: the property tests'
-# inputs and a modest random sweep, for Python's sake (REFERENCE_COUNT cases per routine).
-reference_count=${REFERENCE_COUNT:-20000}
+# inputs and the random sweep, as many results of each as Python works out in seconds
+# (REFERENCE_COUNT, default 30000).
+reference_count=${REFERENCE_COUNT:-30000}
 if command -v python3 >/dev/null; then
-    echo "6. The exact-rational reference: seed $seed, $reference_count random cases per routine"
+    echo "6. The exact-rational reference: seed $seed, the first $reference_count results of each set"
     for build in native WebAssembly; do
         dump=$out/reference-$build-dump.txt
         dumped=0
@@ -113,7 +114,7 @@ if command -v python3 >/dev/null; then
         fi
         start=$EPOCHREALTIME
         checked=0
-        python3 "$root/tests/calc/exact-reference.py" <"$dump" >"$out/reference-$build.txt" ||
+        python3 "$root/tests/calc/exact-reference.py" --each "$reference_count" <"$dump" >"$out/reference-$build.txt" ||
             checked=$?
         seconds=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
         if ((dumped == 0 && checked == 0)); then
