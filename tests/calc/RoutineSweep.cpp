@@ -6,8 +6,17 @@
 //
 //   RoutineSweep [seed [count [--dump]]]
 //
-// count is the number of random cases per routine (default 1000000); --dump prints every result's
-// bits instead of the hashes, to find the first case where two builds part.
+// count is the number of random cases per routine (default 1000000); --dump prints every result
+// instead of the hashes, to find the first case where two builds part, and for the exact-rational
+// reference (tests/calc/exact-reference.py), one line each:
+//
+//   MixTwo sweep 17 Alcohol 4f000000 3f800000 42480000 42200000 = 42340000
+//
+// the tally's name, the result's number in it, which result of the routine it is (DilutionWater:
+// Water; MixTwo: Alcohol, Volume; AlcoholmeterCorrection: Koef, Corrected; SoluteMass: Mass;
+// RoundToHundredths: the value it rounds, the correction's Koef or Corrected, or X from a sweep
+// of its own), the routine's arguments in order and its result, each as the hex bits of its
+// float or double.
 
 #include "FieldValues.h"
 
@@ -34,11 +43,14 @@ public:
     explicit Tally(std::string name)
         : name_(std::move(name)) {}
 
-    template <typename Float> void Add(Float result, Float reference) {
+    template <typename Float, typename... Arguments>
+    void Add(Float result, Float reference, const char* output, Arguments... arguments) {
         const std::uint64_t bits = BitsOf(result);
-        if (dump)
-            std::printf("%s %" PRIu64 " %0*" PRIx64 "\n", name_.c_str(), cases_,
-                        int(2 * sizeof(Float)), bits);
+        if (dump) {
+            std::printf("%s %" PRIu64 " %s", name_.c_str(), cases_, output);
+            (PrintBits(arguments), ...);
+            std::printf(" = %0*" PRIx64 "\n", int(2 * sizeof(Float)), bits);
+        }
         for (std::size_t i = 0; i < sizeof(Float); ++i) {
             hash_ ^= (bits >> (8 * i)) & 0xFF;
             hash_ *= 0x100000001B3;
@@ -73,6 +85,10 @@ public:
     }
 
 private:
+    template <typename Float> static void PrintBits(Float x) {
+        std::printf(" %0*" PRIx64, int(2 * sizeof(Float)), std::uint64_t{BitsOf(x)});
+    }
+
     std::string name_;
     std::uint64_t hash_ = 0xCBF29CE484222325;
     std::uint64_t cases_ = 0, nans_ = 0, infinities_ = 0, zeros_ = 0, subnormals_ = 0;
@@ -86,20 +102,22 @@ using Reference = long double;
 void Dilution(Tally& tally, float strength, float volume, float target) {
     const float r = DilutionWater(strength, volume, target);
     tally.Add(r,
-              NativeIsX87 ? ExtendedSteps::DilutionWater<Reference>(strength, volume, target) : r);
+              NativeIsX87 ? ExtendedSteps::DilutionWater<Reference>(strength, volume, target) : r,
+              "Water", strength, volume, target);
 }
 
 void Mix(Tally& tally, float volume1, float volume2, float strength1, float strength2) {
     const TMixResult r = MixTwo(volume1, volume2, strength1, strength2);
     const TMixResult x =
         NativeIsX87 ? ExtendedSteps::MixTwo<Reference>(volume1, volume2, strength1, strength2) : r;
-    tally.Add(r.Alcohol, x.Alcohol);
-    tally.Add(r.Volume, x.Volume);
+    tally.Add(r.Alcohol, x.Alcohol, "Alcohol", volume1, volume2, strength1, strength2);
+    tally.Add(r.Volume, x.Volume, "Volume", volume1, volume2, strength1, strength2);
 }
 
-void Hundredths(Tally& tally, float value) {
+// of names the value rounded, for the dump.
+void Hundredths(Tally& tally, float value, const char* of) {
     const double r = RoundToHundredths(value);
-    tally.Add(r, NativeIsX87 ? ExtendedSteps::RoundToHundredths<Reference>(value) : r);
+    tally.Add(r, NativeIsX87 ? ExtendedSteps::RoundToHundredths<Reference>(value) : r, of, value);
 }
 
 // The correction and, as the window does, both of its results rounded to hundredths.
@@ -107,15 +125,16 @@ void Correction(Tally& tally, Tally& hundredths, float reading, float temperatur
     const TCorrectionResult r = AlcoholmeterCorrection(reading, temperature);
     const TCorrectionResult x =
         NativeIsX87 ? ExtendedSteps::AlcoholmeterCorrection<Reference>(reading, temperature) : r;
-    tally.Add(r.Koef, x.Koef);
-    tally.Add(r.Corrected, x.Corrected);
-    Hundredths(hundredths, r.Koef);
-    Hundredths(hundredths, r.Corrected);
+    tally.Add(r.Koef, x.Koef, "Koef", reading, temperature);
+    tally.Add(r.Corrected, x.Corrected, "Corrected", reading, temperature);
+    Hundredths(hundredths, r.Koef, "Koef");
+    Hundredths(hundredths, r.Corrected, "Corrected");
 }
 
 void Solute(Tally& tally, double water, double percent) {
     const double r = SoluteMass(water, percent);
-    tally.Add(r, NativeIsX87 ? ExtendedSteps::SoluteMass<Reference>(water, percent) : r);
+    tally.Add(r, NativeIsX87 ? ExtendedSteps::SoluteMass<Reference>(water, percent) : r, "Mass",
+              water, percent);
 }
 
 // An argument for the random sweep: a field value of the range, any bits at all, a value typed
@@ -264,7 +283,7 @@ int main(int argc, char** argv) {
         // Besides the correction's results above: any value near a hundredth or half of one.
         SweepValues v(seed * 5 + 3);
         for (long i = 0; i < count; ++i)
-            Hundredths(hundredthsS, v.Float(FieldRange::Coefficient));
+            Hundredths(hundredthsS, v.Float(FieldRange::Coefficient), "X");
     }
     {
         SweepValues v(seed * 5 + 4);

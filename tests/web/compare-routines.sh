@@ -8,7 +8,8 @@
 #
 # Needs only emscripten (em++) and node, besides a native C++20 compiler (c++, g++ or clang++;
 # CXX chooses); with GoogleTest's source (Debian: googletest) it also runs the routines' tests
-# under Node. OUT chooses the working folder (default build/web-routines).
+# under Node, and with python3 it checks both builds against the exact-rational reference
+# (tests/calc/exact-reference.py). OUT chooses the working folder (default build/web-routines).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seed=${1:-1}
@@ -93,12 +94,49 @@ else
     echo "compare-routines: $cases of $total results differ (the first ones above)" >&2
 fi
 
+# Each build's results against the steps worked out again in exact rational arithmetic, a
+# reference that, unlike the x87's long double, holds for WebAssembly too: the property tests'
+# inputs and the random sweep, as many results of each as Python works out in seconds
+# (REFERENCE_COUNT, default 30000).
+reference_count=${REFERENCE_COUNT:-30000}
+if command -v python3 >/dev/null; then
+    echo "6. The exact-rational reference: seed $seed, the first $reference_count results of each set"
+    for build in native WebAssembly; do
+        dump=$out/reference-$build-dump.txt
+        dumped=0
+        if [[ $build == native ]]; then
+            # Its check against the x87 passed above; its summary on stderr is not wanted here.
+            "$out/sweep-native" "$seed" "$reference_count" --dump >"$dump" 2>/dev/null ||
+                dumped=$?
+        else
+            node --no-experimental-fetch "$out/sweep.js" "$seed" "$reference_count" --dump \
+                >"$dump" || dumped=$?
+        fi
+        start=$EPOCHREALTIME
+        checked=0
+        python3 "$root/tests/calc/exact-reference.py" --each "$reference_count" <"$dump" >"$out/reference-$build.txt" ||
+            checked=$?
+        seconds=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
+        if ((dumped == 0 && checked == 0)); then
+            echo "$(tail -n 1 "$out/reference-$build.txt") ($build)"
+            echo "   $seconds s"
+        else
+            status=1
+            cat "$out/reference-$build.txt" >&2
+            echo "compare-routines: the exact-rational reference failed ($build): the sweep" \
+                 "exited with $dumped, the reference with $checked" >&2
+        fi
+    done
+else
+    echo "6. The exact-rational reference: skipped, no python3"
+fi
+
 # The routines' own tests (worked examples, ties, table edges, property tests) in WebAssembly,
 # from GoogleTest's source where it is installed (Debian: googletest). The comparisons with the
 # x87 among them skip themselves there.
 gtest=${GTEST_SOURCE:-/usr/src/googletest/googletest}
 if [[ -f $gtest/src/gtest-all.cc ]]; then
-    echo "6. The routines' tests in WebAssembly"
+    echo "7. The routines' tests in WebAssembly"
     tests=("$root"/tests/calc/{DilutionTest,MixTest,CorrectionTest,SoluteMassTest,PropertyTest,ExtendedTest}.cpp)
     # GoogleTest's own source is built once, and without the project's warnings.
     if [[ ! -f $out/gtest_main.o || $gtest/src/gtest-all.cc -nt $out/gtest_main.o ]]; then
@@ -118,6 +156,6 @@ if [[ -f $gtest/src/gtest-all.cc ]]; then
         echo "compare-routines: the routines' tests failed in WebAssembly ($out/calc_tests.txt)" >&2
     fi
 else
-    echo "6. The routines' tests in WebAssembly: skipped, no GoogleTest source in $gtest"
+    echo "7. The routines' tests in WebAssembly: skipped, no GoogleTest source in $gtest"
 fi
 exit $status
