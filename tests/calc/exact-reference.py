@@ -391,12 +391,15 @@ def check(numbered_lines):
 
 
 def first_of_each_tally(numbered_lines, limit):
-    """The lines of the first `limit` results of each tally, the rest passed over unread."""
+    """The lines of the first `limit` results of each output of each tally (a rounding to
+    hundredths of the correction's Koef, of its Corrected, of a value of its own), the rest
+    passed over unchecked."""
     taken = collections.Counter()
     for number, line in numbered_lines:
-        tally = tuple(line.split(maxsplit=2)[:2])
-        if taken[tally] < limit:
-            taken[tally] += 1
+        words = line.split(maxsplit=4)
+        output = (*words[:2], *words[3:4])
+        if taken[output] < limit:
+            taken[output] += 1
             yield number, line
 
 
@@ -413,7 +416,8 @@ def main():
     parser.add_argument('--table', default=Path(__file__).resolve().parents[2] / 'calc' /
                         'URakiaMain.cpp', help='the source holding the correction table')
     parser.add_argument('--each', type=int, metavar='N',
-                        help='check only the first N results of each routine and set of inputs')
+                        help='check only the first N results of each output of each routine and '
+                             'set of inputs')
     options = parser.parse_args()
     table = correction_table(options.table)
 

@@ -97,10 +97,10 @@ fi
 # Each build's results against the steps worked out again in exact rational arithmetic, a
 # reference that, unlike the x87's long double, holds for WebAssembly too: the property tests'
 # inputs and the random sweep, as many results of each as Python works out in seconds
-# (REFERENCE_COUNT, default 30000).
-reference_count=${REFERENCE_COUNT:-30000}
+# (REFERENCE_COUNT of each output, default 20000).
+reference_count=${REFERENCE_COUNT:-20000}
 if command -v python3 >/dev/null; then
-    echo "6. The exact-rational reference: seed $seed, the first $reference_count results of each set"
+    echo "6. The exact-rational reference: seed $seed, the first $reference_count results of each output"
     for build in native WebAssembly; do
         dump=$out/reference-$build-dump.txt
         dumped=0
