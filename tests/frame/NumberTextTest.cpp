@@ -77,10 +77,12 @@ TEST_P(UnderCLocale, CommitReadsTheFieldLocale) {
         const QLocale& locale;
         double old, min, max, value;
     };
-    const std::string huge = "1" + std::string(400, '0');
-    const std::string hugeNegative = "-" + huge;
-    const std::string tiny = "0." + std::string(400, '0') + "1";
-    const std::string subnormal = "0." + std::string(309, '0') + "1";
+    // Appended rather than concatenated: MinGW's GCC 12 warns of an overlapping copy, wrongly,
+    // when a literal is put in front of a temporary string.
+    const std::string huge = std::string("1").append(400, '0');
+    const std::string hugeNegative = std::string("-").append(huge);
+    const std::string tiny = std::string("0.").append(400, '0').append("1");
+    const std::string subnormal = std::string("0.").append(309, '0').append("1");
     const Case cases[] = {
         {"12,5", Bulgarian, 7, 0, 100, 12.5},    {"12.5", Bulgarian, 7, 0, 100, 12.5},
         {"12,5", English, 7, 0, 1000, 12.5},     {"12.5", English, 7, 0, 100, 12.5},
@@ -149,8 +151,8 @@ TEST_P(UnderCLocale, CommitHoldsTheNumberItShows) {
         const char* text;
         double min, max, value;
     };
-    const std::string huge = "1" + std::string(400, '0') + ",004";
-    const std::string subnormal = "0," + std::string(309, '0') + "1";
+    const std::string huge = std::string("1").append(400, '0').append(",004");
+    const std::string subnormal = std::string("0,").append(309, '0').append("1");
     const Case cases[] = {
         {"39,996", 0, 100, 40},
         {"0,001", 0, 100, 0}, // shows 0,00: the check for a positive value must refuse it
