@@ -5,7 +5,7 @@
 # its imports name (found by walking them), Qt's Windows platform plugin, the DejaVu fonts its
 # style names, Qt's Bulgarian translation, and the licences of what is bundled.
 set -euo pipefail
-build=$1 prefix=$2 runtime=$3 qt_source=$4
+build=$(cd "$1" && pwd) prefix=$2 runtime=$3 qt_source=$4
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 stage=$build/stage/Velbomat
@@ -25,11 +25,12 @@ cp "$prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
 # may bring along: a DLL imported by the program, by Qt or by the runtime is either one of these or
 # found in the build's folders, and any other stops the staging, since Windows would refuse to
 # start the program without it.
-system_dlls=" advapi32.dll authz.dll bcrypt.dll comctl32.dll comdlg32.dll crypt32.dll d2d1.dll
-  d3d11.dll d3d12.dll d3d9.dll dcomp.dll dwmapi.dll dwrite.dll dxgi.dll gdi32.dll imm32.dll
-  kernel32.dll mpr.dll msvcrt.dll netapi32.dll ntdll.dll ole32.dll oleaut32.dll rpcrt4.dll
-  setupapi.dll shcore.dll shell32.dll shlwapi.dll user32.dll userenv.dll uxtheme.dll
-  version.dll winmm.dll wtsapi32.dll ws2_32.dll "
+declare -A system_dll
+for name in advapi32 authz bcrypt comctl32 comdlg32 crypt32 d2d1 d3d11 d3d12 d3d9 dcomp dwmapi \
+    dwrite dxgi gdi32 imm32 kernel32 mpr msvcrt netapi32 ntdll ole32 oleaut32 rpcrt4 setupapi \
+    shcore shell32 shlwapi user32 userenv uxtheme version winmm wtsapi32 ws2_32; do
+    system_dll[$name.dll]=1
+done
 
 # Copies every DLL that the given files import and that is not part of Windows, and theirs.
 bundle_imports() {
@@ -37,7 +38,7 @@ bundle_imports() {
     for file in "$@"; do
         for name in $($objdump -p "$file" | awk '/DLL Name:/ { print $3 }'); do
             [[ -e $stage/$name ]] && continue
-            [[ $system_dlls == *" ${name,,} "* || ${name,,} == api-ms-win-* ]] && continue
+            [[ -n ${system_dll[${name,,}]:-} || ${name,,} == api-ms-win-* ]] && continue
             found=""
             for dir in "$prefix/bin" "$runtime" /usr/x86_64-w64-mingw32/lib; do
                 [[ -f $dir/$name ]] && { found=$dir/$name; break; }
