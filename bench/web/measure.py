@@ -79,4 +79,5 @@ def main():
     print("files of the program's first visit:", ", ".join(sent[program][1]))
 
 
-main()
+if __name__ == "__main__":
+    main()
