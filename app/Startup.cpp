@@ -34,9 +34,8 @@ static void LoadBundledFonts() {
     if (QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")) &&
         QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans Condensed")))
         return;
-    // The built-in ones first: a browser has no folder beside the program to look in.
-    for (const QString& path : {QStringLiteral(":/velbomat-fonts"),
-                                QApplication::applicationDirPath() + QStringLiteral("/fonts")}) {
+    // Whether the folder holds any file: a folder of fonts that exists ends the search.
+    const auto loaded = [](const QString& path) {
         const QDir folder(path);
         // Without a name filter, which Qt matches with a regular expression: in a browser,
         // where nothing compiles it ahead, that cost as much as the fonts themselves.
@@ -44,9 +43,11 @@ static void LoadBundledFonts() {
         for (const QString& file : files)
             if (file.endsWith(QStringLiteral(".ttf"), Qt::CaseInsensitive))
                 QFontDatabase::addApplicationFont(folder.filePath(file));
-        if (!files.isEmpty())
-            return;
-    }
+        return !files.isEmpty();
+    };
+    // The built-in ones first: a browser has no folder beside the program to look in.
+    if (!loaded(QStringLiteral(":/velbomat-fonts")))
+        loaded(QApplication::applicationDirPath() + QStringLiteral("/fonts"));
 }
 
 bool LoadQtTranslation() {

@@ -390,7 +390,7 @@ def check(numbered_lines):
     return checked, differences
 
 
-def first_of_each_tally(numbered_lines, limit):
+def first_of_each_output(numbered_lines, limit):
     """The lines of the first `limit` results of each output of each tally (a rounding to
     hundredths of the correction's Koef, of its Corrected, of a value of its own), the rest
     passed over unchecked."""
@@ -406,7 +406,7 @@ def first_of_each_tally(numbered_lines, limit):
 def chunks(lines, size, limit=None):
     numbered = enumerate(lines, 1)
     if limit is not None:
-        numbered = first_of_each_tally(numbered, limit)
+        numbered = first_of_each_output(numbered, limit)
     while chunk := list(itertools.islice(numbered, size)):
         yield chunk
 
