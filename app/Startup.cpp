@@ -18,7 +18,34 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QStyleHints>
 #include <QTranslator>
+
+#include <optional>
+
+namespace {
+
+// Once asked for, the form stays.
+std::optional<TFormFactor> programForm;
+
+TFormFactor FormOfDevice() {
+    const bool touch = Handheld::DeviceIsHandheld();
+    return {touch, touch || QGuiApplication::styleHints()->showIsFullScreen()};
+}
+
+} // namespace
+
+TFormFactor ProgramForm() {
+    if (!programForm)
+        programForm = FormOfDevice();
+    return *programForm;
+}
+
+bool DecideForm(TFormFactor form) {
+    if (!programForm)
+        programForm = form;
+    return *programForm == form;
+}
 
 void SetProgramIdentity() {
     QApplication::setApplicationName(QStringLiteral("Velbomat"));
@@ -78,13 +105,14 @@ void ApplyStyle() {
         QApplication::setStyle(QStringLiteral("Fusion"));
 #endif
     // Beneath the style sheet, which then lies over it; once, over the style the desktop chose.
+    const TFormFactor form = ProgramForm();
     if (qApp->styleSheet().isEmpty()) {
-        auto* style = new TProgramStyle(QApplication::style());
+        auto* style = new TProgramStyle(QApplication::style(), form);
         style->SetIcon(QStyle::SP_MessageBoxInformation, QStringLiteral(":/icons/information.svg"));
         QApplication::setStyle(style);
     }
-    QFile sheet(Handheld::Active() ? QStringLiteral(":/style/android-emerald-dark.qss")
-                                   : QStringLiteral(":/style/emerald-dark.qss"));
+    QFile sheet(form.Touch ? QStringLiteral(":/style/android-emerald-dark.qss")
+                           : QStringLiteral(":/style/emerald-dark.qss"));
     if (sheet.open(QIODevice::ReadOnly))
         qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
 }
@@ -96,7 +124,7 @@ constexpr int ProgramIconLargest = 128;
 void CreateMainForm() {
     // Before any window exists: Qt keeps the interface it first made for a widget.
     InstallAccessibleInterfaces();
-    FrmRakiaMain = new TFrmRakiaMain();
+    FrmRakiaMain = new TFrmRakiaMain(ProgramForm());
     TForm::SetMainForm(FrmRakiaMain);
 }
 

@@ -1,15 +1,28 @@
 #pragma once
 
+#include "frame/UFormFactor.h"
+
 // Creates every window of the program at once, in start-up order, the main window first, for
 // the tools and tests that work with all of them. The program itself builds a window other than
 // the main one when the menu first opens it (Built).
 void CreateForms();
 
+// The form the program takes: decided once, from what the device reports, when it is first
+// asked for, or as DecideForm chose before; it never changes afterwards. Every window and the
+// style are built in it.
+TFormFactor ProgramForm();
+
+// Decides the form instead of the device: the desktop build can take on the handheld form, and
+// the tests build the windows in the form they want. Only before the form is first asked for;
+// later it changes nothing, since a form never changes under windows that exist. Returns
+// whether the program's form is the one asked for.
+bool DecideForm(TFormFactor form);
+
 // The program-wide instance of a window other than the main one: built the first time it is
-// asked for, and kept, with the values in its fields, from then on.
+// asked for, in the program's form, and kept, with the values in its fields, from then on.
 template <class TFrm> TFrm* Built(TFrm*& instance) {
     if (!instance)
-        instance = new TFrm();
+        instance = new TFrm(ProgramForm());
     return instance;
 }
 
@@ -28,6 +41,7 @@ void OpenMainForm();
 // language. Returns whether they were found.
 bool LoadQtTranslation();
 
-// Applies the program's look: the desktop's style with the program's own message icon
-// (TProgramStyle), under the application-wide style sheet (the Android variant on Android).
+// Applies the program's look in the program's form: the desktop's style with the program's own
+// message icon (TProgramStyle), under the application-wide style sheet, with the touch sheet
+// over it in the handheld form.
 void ApplyStyle();

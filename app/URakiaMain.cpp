@@ -121,8 +121,9 @@ std::span<const TFrmRakiaMain::MenuEntry> TFrmRakiaMain::MenuEntries() {
     return entries;
 }
 
-TFrmRakiaMain::TFrmRakiaMain(QWidget* parent)
-    : TForm(QStringLiteral("FrmRakiaMain"), QStringLiteral("Велбомат"), QSize(478, 519), parent) {
+TFrmRakiaMain::TFrmRakiaMain(TFormFactor form, QWidget* parent)
+    : TForm(QStringLiteral("FrmRakiaMain"), QStringLiteral("Велбомат"), QSize(478, 519), form,
+            parent) {
     QStringList iconNames;
     for (const MenuEntry& entry : MenuEntries())
         iconNames << QString::fromUtf8(entry.icon);

@@ -23,7 +23,7 @@ class TLinkLabel;
 class TFrmRakiaMain : public TForm {
     Q_OBJECT
 public:
-    explicit TFrmRakiaMain(QWidget* parent = nullptr);
+    explicit TFrmRakiaMain(TFormFactor form, QWidget* parent = nullptr);
     ~TFrmRakiaMain() override;
 
     std::unique_ptr<TImageList> ImageList;

@@ -1,5 +1,4 @@
 #include "frame/UCalcFrame.h"
-#include "frame/UHandheld.h"
 
 #include "frame/UAccessibility.h"
 #include "frame/UInfoMessage.h"
@@ -189,8 +188,8 @@ QVBoxLayout* MakeDock(QWidget* host) {
 
 namespace {
 
-// A full-screen window on a handheld has no frame to close it by: the strip's own back arrow
-// does, as on a phone.
+// A window that fills the screen has no frame to close it by: the strip's own back arrow does,
+// as on a phone.
 void AddBackButton(QFrame* bar) {
     auto* back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("BackButton"));
@@ -207,7 +206,7 @@ void AddBackButton(QFrame* bar) {
 
 } // namespace
 
-QFrame* MakeTitleBar(QWidget* parent) {
+QFrame* MakeTitleBar(QWidget* parent, TFormFactor form) {
     auto* bar = new QFrame(parent);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setMinimumHeight(CalcFrame::TitleBarHeight);
@@ -217,7 +216,7 @@ QFrame* MakeTitleBar(QWidget* parent) {
     // Two lines of the title fit the strip with room to spare above and below them.
     row->setContentsMargins(0, CalcFrame::TitlePadding, 0, CalcFrame::TitlePadding);
     row->setSpacing(0);
-    if (Handheld::WindowsFillScreen())
+    if (form.FillsScreen)
         AddBackButton(bar);
     return bar;
 }
@@ -276,11 +275,20 @@ TNumberBox* MakeNumberField(QLabel* caption, const QString& name, QPoint pos, do
     field->setObjectName(name);
     SetPixelFont(field, CalcFrame::LabelFontPx);
     field->SetRange(min, max);
-    // A phone held upright has no room beside the labels for the desktop's widest value; a
-    // value wider than the field scrolls within it.
-    if (Handheld::Active())
-        width = std::min(width, CalcFrame::HandheldFieldWidth);
     field->setGeometry(pos.x(), pos.y(), width, CalcFrame::FieldHeight);
+    caption->setBuddy(field);
+    UpdateSpokenName(caption);
+    return field;
+}
+
+TNumberBox* MakeTouchField(QLabel* caption, const QString& name, double min, double max) {
+    auto* field = new TNumberBox(caption->parentWidget());
+    field->setObjectName(name);
+    SetPixelFont(field, CalcFrame::LabelFontPx);
+    field->SetRange(min, max);
+    field->setMinimumHeight(CalcFrame::TouchTarget);
+    // A value wider than the field scrolls within it.
+    field->setMinimumWidth(CalcFrame::TouchTarget);
     caption->setBuddy(field);
     UpdateSpokenName(caption);
     return field;
@@ -308,7 +316,7 @@ void WriteResults(std::initializer_list<TResult> results) {
         ShowWhole(box, first);
 }
 
-QPushButton* MakeCalculateButton(QWidget* parent) {
+QPushButton* MakeCalculateButton(QWidget* parent, TFormFactor form) {
     auto* button = new QPushButton(QStringLiteral("Изчисли"), parent);
     button->setObjectName(QStringLiteral("Button1"));
     SetPixelFont(button, CalcFrame::ButtonFontPx);
@@ -320,9 +328,11 @@ QPushButton* MakeCalculateButton(QWidget* parent) {
                      [button] { button->setFocus(Qt::OtherFocusReason); });
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     button->setMinimumHeight(CalcFrame::ButtonMinHeight);
-    // A window that fills a phone's screen, or a browser's page, is taller than its design: the
-    // button stays a button.
-    if (Handheld::WindowsFillScreen())
+    if (form.Touch)
+        button->setFixedHeight(CalcFrame::TouchButtonHeight);
+    // A window that fills a browser's page is taller than its design: the button stays a
+    // button.
+    else if (form.FillsScreen)
         button->setMaximumHeight(2 * CalcFrame::ButtonMinHeight);
     return button;
 }
@@ -342,18 +352,4 @@ bool RejectInput(TNumberBox* field, const QString& message) {
     field->setFocus(Qt::OtherFocusReason);
     ShowInfoMessage(message);
     return false;
-}
-
-bool CheckPositive(TNumberBox* field, const QString& message) {
-    if (field->Value() > 0)
-        return true;
-    return RejectInput(field, message);
-}
-
-bool CheckPositiveSingle(TNumberBox* field, const QString& message) {
-    // Rounding to nearest never turns a positive double negative, so one test covers both the
-    // non-positive and the vanishing value.
-    if (static_cast<float>(field->Value()) > 0)
-        return true;
-    return RejectInput(field, message);
 }

@@ -5,6 +5,8 @@
 // input check of the Calculate handlers. The windows state only their own names, texts and
 // places.
 
+#include "frame/UFormFactor.h"
+
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -33,8 +35,6 @@ inline constexpr int LabelHeight = 23;
 // Our pixel fonts are larger than those the window designs assumed: a field must hold its
 // widest value, "2147483648.00" (in bold when it is a result), without cutting it.
 inline constexpr int FieldWidth = 170;
-// On a handheld the field is narrower, so that label and field fit a phone held upright.
-inline constexpr int HandheldFieldWidth = 128;
 inline constexpr int FieldHeight = 30;
 // Least room between the end of a label's text and the field beside it.
 inline constexpr int LabelGap = 8;
@@ -42,6 +42,12 @@ inline constexpr int LabelGap = 8;
 inline constexpr int TitlePadding = 2;
 // A Calculate button squeezed by a short window stays a good target for the mouse.
 inline constexpr int ButtonMinHeight = 48;
+// The least a finger's target measures either way in the handheld form, as phones ask, and the
+// least room between two targets, so that a tap meant for one does not land on the other.
+inline constexpr int TouchTarget = 48;
+inline constexpr int TouchGap = 8;
+// The handheld form's Calculate button: the target that every window comes to.
+inline constexpr int TouchButtonHeight = 56;
 
 } // namespace CalcFrame
 
@@ -64,8 +70,9 @@ void KeepContentWhole(QScrollArea* box);
 QVBoxLayout* MakeDock(QWidget* host);
 
 // The title strip "ToolBar1" along the top of a window, 48 high, or taller when its title
-// needs two lines.
-QFrame* MakeTitleBar(QWidget* parent);
+// needs two lines. Where windows fill the screen, it begins with the back arrow that closes the
+// window.
+QFrame* MakeTitleBar(QWidget* parent, TFormFactor form);
 
 // The bold title on the left of the strip. A title wider than the strip wraps onto a second
 // line instead of being cut; the blanks that the text begins with indent every line.
@@ -88,6 +95,9 @@ QLabel* MakeFieldLabel(QWidget* box, const QString& name, const QString& text, Q
 TNumberBox* MakeNumberField(QLabel* caption, const QString& name, QPoint pos, double min = 0,
                             double max = 100, int width = CalcFrame::FieldWidth);
 
+// The same field for a layout to place, in the handheld form: as tall as a finger's target.
+TNumberBox* MakeTouchField(QLabel* caption, const QString& name, double min, double max);
+
 // Makes the field a read-only result. Tab still reaches it, so that a keyboard or screen-reader
 // user can read it.
 void MakeResultField(TNumberBox* field);
@@ -107,7 +117,7 @@ void WriteResults(std::initializer_list<TResult> results);
 // "Изчисли", taking the keyboard focus when pressed, so that the field being typed into
 // commits before the handler reads it; a screen reader's press action presses it in the same
 // way.
-QPushButton* MakeCalculateButton(QWidget* parent);
+QPushButton* MakeCalculateButton(QWidget* parent, TFormFactor form);
 
 // Moves the fields of a window into one column: at x, or further right when a label's text
 // would otherwise run under the column.
@@ -115,11 +125,3 @@ void AlignFieldColumn(const QList<QLabel*>& labels, const QList<TNumberBox*>& fi
 
 // Focuses the field, then shows the message. Returns false, the verdict of a failed check.
 bool RejectInput(TNumberBox* field, const QString& message);
-
-// The input check of the Calculate handlers: a value that is not above 0 (NaN included) moves
-// the focus to its field, shows the message and returns false.
-bool CheckPositive(TNumberBox* field, const QString& message);
-
-// As CheckPositive, for a value that the calculation takes as a float: a value too small to
-// survive the narrowing fails too, since the routine would otherwise divide by zero.
-bool CheckPositiveSingle(TNumberBox* field, const QString& message);

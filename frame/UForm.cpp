@@ -6,6 +6,7 @@
 #include <QHideEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -27,8 +28,10 @@ int Clamped(int r, int length, int low, int room) {
 
 } // namespace
 
-TForm::TForm(const QString& instanceName, const QString& caption, QSize clientSize, QWidget* parent)
+TForm::TForm(const QString& instanceName, const QString& caption, QSize clientSize,
+             TFormFactor form, QWidget* parent)
     : QWidget(parent, Qt::Window)
+    , form_(form)
     , designSize_(clientSize) {
     setObjectName(instanceName);
     setWindowTitle(caption);
@@ -36,6 +39,13 @@ TForm::TForm(const QString& instanceName, const QString& caption, QSize clientSi
     // or not.
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(clientSize);
+    // Closes as the window's frame does: hidden, its fields kept. The main form takes no part:
+    // its close would end the program at a slip of the finger.
+    auto* closeKey = new QShortcut(QKeySequence::Close, this, this, [this] {
+        if (this != mainForm)
+            close();
+    });
+    closeKey->setObjectName(QStringLiteral("CloseShortcut"));
 }
 
 TForm* TForm::MainForm() {
@@ -62,10 +72,10 @@ void TForm::Show() {
     } else {
         // Where windows fill the screen (a handheld, a browser), the main one stays underneath
         // the others.
-        if (Handheld::WindowsFillScreen())
+        if (form_.FillsScreen)
             setWindowState(windowState() | Qt::WindowFullScreen);
         show();
-        if (this != mainForm)
+        if (this != mainForm && form_.FillsScreen)
             Handheld::WindowOpened(this);
     }
     raise();

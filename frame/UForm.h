@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/UFormFactor.h"
+
 #include <QMargins>
 #include <QPointer>
 #include <QRect>
@@ -13,12 +15,17 @@ class QScreen;
 // centred on the screen's work area the first time it is shown and reopens where the user
 // left it afterwards. A window never opens larger than the work area, frame included: where
 // its designed size does not fit, it takes the largest size that does. The user's close only
-// hides it, so its fields keep their values; closing the main form ends the program.
+// hides it, so its fields keep their values; closing the main form ends the program. A window
+// other than the main one also closes by Ctrl+W, as windows do in most desktop programs.
+// In a form whose windows fill the screen, every window does, and closes by its back arrow.
 class TForm : public QWidget {
     Q_OBJECT
 public:
-    TForm(const QString& instanceName, const QString& caption, QSize clientSize,
+    TForm(const QString& instanceName, const QString& caption, QSize clientSize, TFormFactor form,
           QWidget* parent = nullptr);
+
+    // The form the window was built in.
+    TFormFactor Form() const { return form_; }
 
     // Shows a hidden window (placing it the first time) and emits OnShow; an already visible
     // window is only restored, raised and activated, and OnShow does not run again. Either
@@ -55,6 +62,7 @@ private:
     void FitToScreen(QSize client, QMargins frame, bool centre);
     void CorrectForFrame();
 
+    TFormFactor form_;
     QSize designSize_;
     QPointer<QWidget> firstInput_;
     bool placed_ = false;

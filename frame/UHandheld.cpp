@@ -1,12 +1,8 @@
 #include "frame/UHandheld.h"
 
-#include <QGuiApplication>
 #include <QList>
 #include <QPointer>
-#include <QStyleHints>
 #include <QWidget>
-
-#include <optional>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/bind.h>
@@ -19,7 +15,6 @@ namespace Handheld {
 
 namespace {
 
-std::optional<bool> decided;
 // The windows opened over the main one, the last on top, each with its entry in the browser's
 // history.
 QList<QPointer<QWidget>> opened;
@@ -32,13 +27,6 @@ using emscripten::val;
 
 bool MediaMatches(const char* query) {
     return val::global("window").call<val>("matchMedia", std::string(query))["matches"].as<bool>();
-}
-
-// A touch screen as the main pointer, or a viewport as narrow as a phone's held upright. A
-// laptop with a touch screen keeps its mouse as the main pointer, and the desktop form.
-bool DeviceIsHandheld() {
-    return MediaMatches("(pointer: coarse)") ||
-           MediaMatches("(orientation: portrait) and (max-width: 600px)");
 }
 
 int HistoryDepth(const val& state) {
@@ -80,35 +68,24 @@ void PopHistory() {
     val::global("history").call<void>("back");
 }
 #else
-bool DeviceIsHandheld() {
-#ifdef Q_OS_ANDROID
-    return true;
-#else
-    return false;
-#endif
-}
 void PushHistory(int) {}
 void PopHistory() {}
 #endif
 
 } // namespace
 
-bool Active() {
-    if (!decided)
-        decided = DeviceIsHandheld();
-    return *decided;
-}
-
-void SetActive(bool active) {
-    decided = active;
-}
-
-bool WindowsFillScreen() {
-    return Active() || QGuiApplication::styleHints()->showIsFullScreen();
+bool DeviceIsHandheld() {
+#ifdef __EMSCRIPTEN__
+    // A laptop with a touch screen keeps its mouse as the main pointer, and the desktop form.
+    return MediaMatches("(pointer: coarse)") ||
+           MediaMatches("(orientation: portrait) and (max-width: 600px)");
+#else
+    return false;
+#endif
 }
 
 void WindowOpened(QWidget* window) {
-    if (!WindowsFillScreen() || opened.contains(window))
+    if (opened.contains(window))
         return;
     opened.append(window);
     PushHistory(int(opened.size()));

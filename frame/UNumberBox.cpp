@@ -1,7 +1,6 @@
 #include "frame/UNumberBox.h"
 
 #include "frame/UAccessibility.h"
-#include "frame/UHandheld.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +13,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QStyleHints>
 #include <QValidator>
 #include <QWheelEvent>
 
@@ -115,7 +113,7 @@ void TNumberBox::PasteFrom(QClipboard::Mode mode) {
 }
 
 void TNumberBox::keyPressEvent(QKeyEvent* event) {
-    sinceActivation_.invalidate();
+    focusedByProgram_ = false;
     if (event->matches(QKeySequence::Paste)) {
         // Ctrl+Shift+Insert pastes the selection where the window system has one, as in
         // QLineEdit.
@@ -157,10 +155,9 @@ void TNumberBox::focusInEvent(QFocusEvent* event) {
     // However the user comes here, typing replaces the value instead of being appended to
     // "0,00": Tab, a window opening or coming back to the front, a failed check, and a click,
     // as in a browser's address bar. A click selects on its release, after the press has
-    // placed the caret, and not when it drags a selection of its own. Once the field has the
-    // focus, a click places the caret. The field's own context menu closing gives the user
-    // back the selection they had.
-    sinceActivation_.invalidate();
+    // placed the caret, and not when it drags a selection of its own. The field's own context
+    // menu closing gives the user back the selection they had.
+    focusedByProgram_ = false;
     if (event->reason() == Qt::PopupFocusReason)
         return;
     // A click in the active window gives the focus before the press reaches the field. A click
@@ -173,23 +170,20 @@ void TNumberBox::focusInEvent(QFocusEvent* event) {
     if (selectOnRelease_)
         return;
     selectAll();
-    if (event->reason() == Qt::ActiveWindowFocusReason)
-        sinceActivation_.start();
+    // The focus came without the user choosing the field: a window opened or came back to the
+    // front, a message closed. Their first click here is the one that brings them to the field,
+    // however long they took to read first, and it selects the value as a click from outside
+    // does. Only a click after that places the caret.
+    focusedByProgram_ =
+        event->reason() == Qt::OtherFocusReason || event->reason() == Qt::ActiveWindowFocusReason;
 }
 
 void TNumberBox::mousePressEvent(QMouseEvent* event) {
     // A press that finds the field without the focus will bring it, once its window is active;
-    // a press right after the window's activation gave the field the focus is the click that
-    // activated it (a window manager activates a window on the press and hands the press on
-    // afterwards). Either brings the focus rather than placing the caret in a field being
-    // worked in.
-    const bool activating =
-        sinceActivation_.isValid() &&
-        sinceActivation_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    sinceActivation_.invalidate();
-    // A finger cannot place a caret between two digits: on a handheld every tap selects the
-    // value, so that the keypad's digits replace it.
-    if (event->button() == Qt::LeftButton && (!hasFocus() || activating || Handheld::Active()))
+    // a first press into a field that the program focused brings the user to it. Either
+    // selects the value rather than placing the caret in a field being worked in.
+    const bool focusing = !hasFocus() || std::exchange(focusedByProgram_, false);
+    if (event->button() == Qt::LeftButton && focusing)
         selectOnRelease_ = true;
     QLineEdit::mousePressEvent(event);
 }
@@ -294,7 +288,7 @@ void TNumberBox::dropEvent(QDropEvent* event) {
 void TNumberBox::focusOutEvent(QFocusEvent* event) {
     wheelDelta_ = 0;
     selectOnRelease_ = false;
-    sinceActivation_.invalidate();
+    focusedByProgram_ = false;
     // The field's own context menu is part of editing it: what is typed stays text meanwhile.
     if (event->reason() != Qt::PopupFocusReason)
         Commit();

@@ -3,7 +3,6 @@
 #include "frame/UNumberText.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QLineEdit>
 
 // The numeric field: holds a double within [Min, Max] and shows it with two decimals, and holds
@@ -60,7 +59,7 @@ private:
     int wheelDelta_ = 0;
     // A click brought the focus here: its release selects the whole value.
     bool selectOnRelease_ = false;
-    // Runs from the moment the activation of the window brought the focus here until the next
-    // press: a press soon after is the click that activated the window.
-    QElapsedTimer sinceActivation_;
+    // The program gave the field the focus, and the user has neither clicked nor typed in it
+    // since.
+    bool focusedByProgram_ = false;
 };

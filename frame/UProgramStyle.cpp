@@ -1,10 +1,10 @@
 #include "frame/UProgramStyle.h"
 
-#include "frame/UHandheld.h"
 #include "frame/UVectorArt.h"
 
-TProgramStyle::TProgramStyle(QStyle* base)
-    : QProxyStyle(base) {}
+TProgramStyle::TProgramStyle(QStyle* base, TFormFactor form)
+    : QProxyStyle(base)
+    , form_(form) {}
 
 void TProgramStyle::SetIcon(StandardPixmap which, const QString& file) {
     icons_.insert(static_cast<int>(which), QIcon(new TVectorIcon(file)));
@@ -22,7 +22,7 @@ int TProgramStyle::styleHint(StyleHint hint, const QStyleOption* option, const Q
                              QStyleHintReturn* returnData) const {
     // On a handheld the first tap into a field brings up the keyboard; by default only a
     // second tap, into the field that already has the focus, would.
-    if (hint == SH_RequestSoftwareInputPanel && Handheld::Active())
+    if (hint == SH_RequestSoftwareInputPanel && form_.Touch)
         return RSIP_OnMouseClick;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }

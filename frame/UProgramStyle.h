@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/UFormFactor.h"
+
 #include <QHash>
 #include <QIcon>
 #include <QProxyStyle>
@@ -11,8 +13,8 @@
 class TProgramStyle : public QProxyStyle {
     Q_OBJECT
 public:
-    // Over the given style, which it takes over.
-    explicit TProgramStyle(QStyle* base);
+    // Over the given style, which it takes over, for windows of the given form.
+    TProgramStyle(QStyle* base, TFormFactor form);
 
     // The icon for the standard pixmap, drawn from the vector art file.
     void SetIcon(StandardPixmap which, const QString& file);
@@ -25,4 +27,5 @@ public:
 
 private:
     QHash<int, QIcon> icons_;
+    TFormFactor form_;
 };

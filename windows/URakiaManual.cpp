@@ -1,7 +1,6 @@
 #include "windows/URakiaManual.h"
 
 #include "frame/UCalcFrame.h"
-#include "frame/UHandheld.h"
 
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -65,14 +64,15 @@ void KeepWordsWhole(QPlainTextEdit* memo) {
 
 // The guide has no title of its own. Without a caption its title bar would show the
 // application's Latin name; it carries the program's Bulgarian name, as the main window does.
-TFrmRakiaManual::TFrmRakiaManual(QWidget* parent)
-    : TForm(QStringLiteral("FrmRakiaManual"), QStringLiteral("Велбомат"), QSize(478, 573), parent) {
+TFrmRakiaManual::TFrmRakiaManual(TFormFactor form, QWidget* parent)
+    : TForm(QStringLiteral("FrmRakiaManual"), QStringLiteral("Велбомат"), QSize(478, 573), form,
+            parent) {
     auto* dock = new QVBoxLayout(this);
     dock->setContentsMargins(0, 3, 0, 3);
     // Where the window fills the screen, a strip above the text holds its back arrow.
-    if (Handheld::WindowsFillScreen()) {
+    if (form.FillsScreen) {
         dock->setSpacing(3);
-        dock->addWidget(MakeTitleBar(this));
+        dock->addWidget(MakeTitleBar(this, form));
     }
 
     Memo1 = new QPlainTextEdit(this);

@@ -8,7 +8,7 @@ class QPlainTextEdit;
 class TFrmRakiaManual : public TForm {
     Q_OBJECT
 public:
-    explicit TFrmRakiaManual(QWidget* parent = nullptr);
+    explicit TFrmRakiaManual(TFormFactor form, QWidget* parent = nullptr);
 
     QPlainTextEdit* Memo1 = nullptr;
 };

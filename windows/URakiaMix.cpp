@@ -2,91 +2,110 @@
 
 #include "calc/UFieldRanges.h"
 #include "calc/URakiaMain.h"
-#include "frame/UCalcFrame.h"
 #include "frame/UNumberBox.h"
 
-#include <QGroupBox>
-#include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
+
+#include <array>
 
 TFrmRakiaMix* FrmRakiaMix = nullptr;
 
-TFrmRakiaMix::TFrmRakiaMix(QWidget* parent)
-    : TForm(QStringLiteral("FrmRakiaMix"), QStringLiteral("Смесване на две ракии"), QSize(478, 519),
-            parent) {
-    // A window shorter than its content scrolls.
-    QScrollArea* scrollBox =
-        MakeScrollBox(this, QStringLiteral("ScrollBox"), QStringLiteral("ScrollContent"));
-    QWidget* content = scrollBox->widget();
-    QVBoxLayout* dock = MakeDock(content);
+namespace {
 
-    ToolBar1 = MakeTitleBar(content);
-    Label5 = MakeTitleLabel(ToolBar1, QStringLiteral("Label5"),
-                            QStringLiteral("  Смесване на две ракии"));
-    dock->addWidget(ToolBar1);
+using FieldRange::Strength;
+using FieldRange::Volume;
 
-    // Fields are centred on the rows of their labels.
-    GroupBox1 = MakeGroupBox(content, QStringLiteral("GroupBox1"), QStringLiteral("Ракия 1"), 111);
-    LabelAlkGrad = MakeFieldLabel(GroupBox1, QStringLiteral("LabelAlkGrad"),
-                                  QStringLiteral("Алкохолен градус:"), {11, 30}, 198);
-    Label1 = MakeFieldLabel(GroupBox1, QStringLiteral("Label1"),
-                            QStringLiteral("Количество в литри:"), {11, 71}, 160);
-    AL1 = MakeNumberField(LabelAlkGrad, QStringLiteral("AL1"), {211, 26}, FieldRange::Strength.Min,
-                          FieldRange::Strength.Max);
-    LI1 = MakeNumberField(Label1, QStringLiteral("LI1"), {211, 67}, FieldRange::Volume.Min,
-                          FieldRange::Volume.Max);
-    dock->addWidget(GroupBox1);
+// One batch or the blend: its strength and its volume. The volumes are checked as the floats
+// the routine takes: two that vanish there would make the blend's strength 0 / 0.
+TGroupDecl Batch(const QString& name, const QString& caption, const std::array<QString, 4>& names,
+                 const std::array<int, 2>& captionWidths, TFieldRole role,
+                 const QString& which = {}) {
+    const auto rules = [&](const QString& missing, bool single) -> std::vector<TInputRule> {
+        if (role != TFieldRole::Input)
+            return {};
+        const QString message = missing.arg(which);
+        return {single ? TInputRule::PositiveSingle(message) : TInputRule::Positive(message)};
+    };
+    return {name,
+            caption,
+            111,
+            {{names[0],
+              names[1],
+              QStringLiteral("Алкохолен градус:"),
+              {11, 30},
+              captionWidths[0],
+              {211, 26},
+              Strength.Min,
+              Strength.Max,
+              role,
+              rules(QStringLiteral("Въведете алкохолен градус на %1."), false)},
+             {names[2],
+              names[3],
+              QStringLiteral("Количество в литри:"),
+              {11, 71},
+              captionWidths[1],
+              {211, 67},
+              Volume.Min,
+              Volume.Max,
+              role,
+              rules(QStringLiteral("Въведете количество в литри на %1."), true)}}};
+}
 
-    GroupBox2 = MakeGroupBox(content, QStringLiteral("GroupBox2"), QStringLiteral("Ракия 2"), 111);
-    Label2 = MakeFieldLabel(GroupBox2, QStringLiteral("Label2"),
-                            QStringLiteral("Алкохолен градус:"), {11, 30}, 151);
-    Label3 = MakeFieldLabel(GroupBox2, QStringLiteral("Label3"),
-                            QStringLiteral("Количество в литри:"), {11, 71}, 160);
-    Al2 = MakeNumberField(Label2, QStringLiteral("Al2"), {211, 26}, FieldRange::Strength.Min,
-                          FieldRange::Strength.Max);
-    LI2 = MakeNumberField(Label3, QStringLiteral("LI2"), {211, 67}, FieldRange::Volume.Min,
-                          FieldRange::Volume.Max);
-    dock->addWidget(GroupBox2);
+// Fields are centred on the rows of their captions. The results stay editable; nothing reads
+// them and the next calculation overwrites them.
+TCalcWindowDecl Declaration() {
+    TCalcWindowDecl window;
+    window.InstanceName = QStringLiteral("FrmRakiaMix");
+    window.Caption = QStringLiteral("Смесване на две ракии");
+    window.ClientSize = {478, 519};
+    window.ScrollName = QStringLiteral("ScrollBox");
+    window.ContentName = QStringLiteral("ScrollContent");
+    window.TitleName = QStringLiteral("Label5");
+    window.Title = QStringLiteral("  Смесване на две ракии");
+    window.Groups = {Batch(QStringLiteral("GroupBox1"), QStringLiteral("Ракия 1"),
+                           {QStringLiteral("AL1"), QStringLiteral("LabelAlkGrad"),
+                            QStringLiteral("LI1"), QStringLiteral("Label1")},
+                           {198, 160}, TFieldRole::Input, QStringLiteral("ракия 1")),
+                     Batch(QStringLiteral("GroupBox2"), QStringLiteral("Ракия 2"),
+                           {QStringLiteral("Al2"), QStringLiteral("Label2"), QStringLiteral("LI2"),
+                            QStringLiteral("Label3")},
+                           {151, 160}, TFieldRole::Input, QStringLiteral("ракия 2")),
+                     Batch(QStringLiteral("GroupBox3"), QStringLiteral("Смесена ракия"),
+                           {QStringLiteral("SUMAL"), QStringLiteral("Label4"),
+                            QStringLiteral("SUMLI"), QStringLiteral("Label6")},
+                           {151, 160}, TFieldRole::Result)};
+    window.ButtonAfterGroups = 2;
+    window.Spare = TSpareHeight::ToButton;
+    return window;
+}
 
-    Button1 = MakeCalculateButton(content);
-    dock->addWidget(Button1, 1);
+} // namespace
 
-    // The results stay editable; nothing reads them and the next calculation overwrites them.
-    GroupBox3 =
-        MakeGroupBox(content, QStringLiteral("GroupBox3"), QStringLiteral("Смесена ракия"), 111);
-    Label4 = MakeFieldLabel(GroupBox3, QStringLiteral("Label4"),
-                            QStringLiteral("Алкохолен градус:"), {11, 30}, 151);
-    Label6 = MakeFieldLabel(GroupBox3, QStringLiteral("Label6"),
-                            QStringLiteral("Количество в литри:"), {11, 71}, 160);
-    SUMAL = MakeNumberField(Label4, QStringLiteral("SUMAL"), {211, 26}, FieldRange::Strength.Min,
-                            FieldRange::Strength.Max);
-    SUMLI = MakeNumberField(Label6, QStringLiteral("SUMLI"), {211, 67}, FieldRange::Volume.Min,
-                            FieldRange::Volume.Max);
-    dock->addWidget(GroupBox3);
-
-    AlignFieldColumn({LabelAlkGrad, Label1, Label2, Label3, Label4, Label6},
-                     {AL1, LI1, Al2, LI2, SUMAL, SUMLI}, 211);
-
-    KeepContentWhole(scrollBox);
-
-    // The window opens ready for the first number.
-    SetFirstInput(AL1);
-
+TFrmRakiaMix::TFrmRakiaMix(TFormFactor form, QWidget* parent)
+    : TCalcForm(Declaration(), form, parent) {
+    ToolBar1 = TitleBar();
+    Label5 = TitleLabel();
+    GroupBox1 = Group(QStringLiteral("GroupBox1"));
+    LabelAlkGrad = Caption(QStringLiteral("LabelAlkGrad"));
+    Label1 = Caption(QStringLiteral("Label1"));
+    AL1 = Field(QStringLiteral("AL1"));
+    LI1 = Field(QStringLiteral("LI1"));
+    GroupBox2 = Group(QStringLiteral("GroupBox2"));
+    Label2 = Caption(QStringLiteral("Label2"));
+    Label3 = Caption(QStringLiteral("Label3"));
+    Al2 = Field(QStringLiteral("Al2"));
+    LI2 = Field(QStringLiteral("LI2"));
+    Button1 = CalculateButton();
+    GroupBox3 = Group(QStringLiteral("GroupBox3"));
+    Label4 = Caption(QStringLiteral("Label4"));
+    Label6 = Caption(QStringLiteral("Label6"));
+    SUMAL = Field(QStringLiteral("SUMAL"));
+    SUMLI = Field(QStringLiteral("SUMLI"));
     connect(Button1, &QPushButton::clicked, this, &TFrmRakiaMix::Button1Click);
 }
 
 void TFrmRakiaMix::Button1Click() {
-    // The volumes are checked as the floats the routine takes: two that vanish there would
-    // make the blend's strength 0 / 0.
-    if (!CheckPositive(AL1, QStringLiteral("Въведете алкохолен градус на ракия 1.")))
-        return;
-    if (!CheckPositiveSingle(LI1, QStringLiteral("Въведете количество в литри на ракия 1.")))
-        return;
-    if (!CheckPositive(Al2, QStringLiteral("Въведете алкохолен градус на ракия 2.")))
-        return;
-    if (!CheckPositiveSingle(LI2, QStringLiteral("Въведете количество в литри на ракия 2.")))
+    if (!InputsPass())
         return;
     const TMixResult blend =
         MixTwo(static_cast<float>(LI1->Value()), static_cast<float>(LI2->Value()),

@@ -1,18 +1,12 @@
 #pragma once
 
-#include "frame/UForm.h"
-
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class TNumberBox;
+#include "frame/UCalcForm.h"
 
 // Two-blend: the strength and volume of two batches poured together.
-class TFrmRakiaMix : public TForm {
+class TFrmRakiaMix : public TCalcForm {
     Q_OBJECT
 public:
-    explicit TFrmRakiaMix(QWidget* parent = nullptr);
+    explicit TFrmRakiaMix(TFormFactor form, QWidget* parent = nullptr);
 
     QFrame* ToolBar1 = nullptr;
     QLabel* Label5 = nullptr;

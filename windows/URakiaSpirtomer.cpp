@@ -2,92 +2,119 @@
 
 #include "calc/UFieldRanges.h"
 #include "calc/URakiaMain.h"
-#include "frame/UCalcFrame.h"
 #include "frame/UNumberBox.h"
 
-#include <QGroupBox>
-#include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 TFrmRakiaSpirtomer* FrmRakiaSpirtomer = nullptr;
 
 namespace {
+
+using FieldRange::Coefficient;
+using FieldRange::Strength;
+using FieldRange::Temperature;
+
 // The temperatures of the table's rows, which the range message names.
 constexpr double TableMinTemperature = 10;
 constexpr double TableMaxTemperature = 44;
-// The window is narrower than the others: the fields take what the longest label leaves, which
-// still holds the widest coefficient, "-2147483904.00".
-constexpr int FieldWidth = 152;
+
+// Fields are centred on the rows of their captions. The Latin "A" of the first caption and the
+// Latin "e" of the range message are kept on purpose: users know these texts letter for
+// letter, and they read the same. The window opens on the reading; Tab goes on to the
+// temperature, the button and the results. The results stay editable; nothing reads them and
+// the next calculation overwrites them.
+TCalcWindowDecl Declaration() {
+    TCalcWindowDecl window;
+    window.InstanceName = QStringLiteral("FrmRakiaSpirtomer");
+    window.Caption = QStringLiteral("Температурна корекция на спиртомер");
+    window.ClientSize = {402, 519};
+    window.ScrollName = QStringLiteral("ScrollBox");
+    window.ContentName = QStringLiteral("ScrollContent");
+    window.TitleName = QStringLiteral("Label5");
+    window.Title = QStringLiteral(" Температурна корекция на спиртомер");
+    window.TitleFontPx = 18;
+    window.Groups = {{QStringLiteral("GroupBox1"),
+                      QString(),
+                      100,
+                      {{QStringLiteral("AL"),
+                        QStringLiteral("LabelAlkGrad"),
+                        QStringLiteral("Aлкохолен градус:"),
+                        {9, 17},
+                        152,
+                        {227, 13},
+                        Strength.Min,
+                        Strength.Max,
+                        TFieldRole::Input,
+                        {TInputRule::Positive(QStringLiteral("Въведете алкохолен градус."))}},
+                       // The field already holds the temperature within the table's rows; the rule
+                       // guards the routine should the field's range ever change.
+                       {QStringLiteral("TE"),
+                        QStringLiteral("Label1"),
+                        QStringLiteral("Температура (ºC):"),
+                        {9, 58},
+                        144,
+                        {227, 54},
+                        Temperature.Min,
+                        Temperature.Max,
+                        TFieldRole::Input,
+                        {TInputRule::Within(
+                            TableMinTemperature, TableMaxTemperature,
+                            QStringLiteral("Въведeната стойност е извън обхвата 10 - 44°C."))}}}},
+                     {QStringLiteral("GroupBox2"),
+                      QString(),
+                      100,
+                      {{QStringLiteral("KOEF"),
+                        QStringLiteral("Label2"),
+                        QStringLiteral("Коефициент на корекция:"),
+                        {9, 17},
+                        200,
+                        {227, 13},
+                        Coefficient.Min,
+                        Coefficient.Max,
+                        TFieldRole::Result,
+                        {}},
+                       {QStringLiteral("ALKKOR"),
+                        QStringLiteral("Label3"),
+                        QStringLiteral("Градус след корекция:"),
+                        {9, 58},
+                        184,
+                        {227, 54},
+                        Strength.Min,
+                        Strength.Max,
+                        TFieldRole::Result,
+                        {}}}}};
+    window.ButtonAfterGroups = 1;
+    window.Spare = TSpareHeight::AfterButton;
+    window.ButtonHeight = 131;
+    // The window is narrower than the others: the fields take what the longest caption
+    // leaves, which still holds the widest coefficient, "-2147483904.00".
+    window.FieldWidth = 152;
+    return window;
+}
+
 } // namespace
 
-TFrmRakiaSpirtomer::TFrmRakiaSpirtomer(QWidget* parent)
-    : TForm(QStringLiteral("FrmRakiaSpirtomer"),
-            QStringLiteral("Температурна корекция на спиртомер"), QSize(402, 519), parent) {
-    // A window shorter than its content scrolls.
-    QScrollArea* scrollBox =
-        MakeScrollBox(this, QStringLiteral("ScrollBox"), QStringLiteral("ScrollContent"));
-    QWidget* content = scrollBox->widget();
-    QVBoxLayout* dock = MakeDock(content);
-
-    ToolBar1 = MakeTitleBar(content);
-    Label5 = MakeTitleLabel(ToolBar1, QStringLiteral("Label5"),
-                            QStringLiteral(" Температурна корекция на спиртомер"), 18);
-    dock->addWidget(ToolBar1);
-
-    // Fields are centred on the rows of their labels. The Latin "A" of the first label and the
-    // Latin "e" of the range message are kept on purpose: users know these texts letter for
-    // letter, and they read the same.
-    GroupBox1 = MakeGroupBox(content, QStringLiteral("GroupBox1"), QString(), 100);
-    LabelAlkGrad = MakeFieldLabel(GroupBox1, QStringLiteral("LabelAlkGrad"),
-                                  QStringLiteral("Aлкохолен градус:"), {9, 17}, 152);
-    Label1 = MakeFieldLabel(GroupBox1, QStringLiteral("Label1"),
-                            QStringLiteral("Температура (ºC):"), {9, 58}, 144);
-    AL = MakeNumberField(LabelAlkGrad, QStringLiteral("AL"), {227, 13}, FieldRange::Strength.Min,
-                         FieldRange::Strength.Max, FieldWidth);
-    TE = MakeNumberField(Label1, QStringLiteral("TE"), {227, 54}, FieldRange::Temperature.Min,
-                         FieldRange::Temperature.Max, FieldWidth);
-    dock->addWidget(GroupBox1);
-
-    Button1 = MakeCalculateButton(content);
-    Button1->setFixedHeight(131);
-    dock->addWidget(Button1);
-    dock->addStretch(1);
-
-    // The results stay editable; nothing reads them and the next calculation overwrites them.
-    GroupBox2 = MakeGroupBox(content, QStringLiteral("GroupBox2"), QString(), 100);
-    Label2 = MakeFieldLabel(GroupBox2, QStringLiteral("Label2"),
-                            QStringLiteral("Коефициент на корекция:"), {9, 17}, 200);
-    Label3 = MakeFieldLabel(GroupBox2, QStringLiteral("Label3"),
-                            QStringLiteral("Градус след корекция:"), {9, 58}, 184);
-    KOEF = MakeNumberField(Label2, QStringLiteral("KOEF"), {227, 13}, FieldRange::Coefficient.Min,
-                           FieldRange::Coefficient.Max, FieldWidth);
-    ALKKOR = MakeNumberField(Label3, QStringLiteral("ALKKOR"), {227, 54}, FieldRange::Strength.Min,
-                             FieldRange::Strength.Max, FieldWidth);
-    dock->addWidget(GroupBox2);
-
-    AlignFieldColumn({LabelAlkGrad, Label1, Label2, Label3}, {AL, TE, KOEF, ALKKOR}, 227);
-
-    KeepContentWhole(scrollBox);
-
-    // The window opens on the reading; Tab goes on, in the order the controls are made, to the
-    // temperature, the button and the results.
-    SetFirstInput(AL);
-
+TFrmRakiaSpirtomer::TFrmRakiaSpirtomer(TFormFactor form, QWidget* parent)
+    : TCalcForm(Declaration(), form, parent) {
+    ToolBar1 = TitleBar();
+    Label5 = TitleLabel();
+    GroupBox1 = Group(QStringLiteral("GroupBox1"));
+    LabelAlkGrad = Caption(QStringLiteral("LabelAlkGrad"));
+    Label1 = Caption(QStringLiteral("Label1"));
+    AL = Field(QStringLiteral("AL"));
+    TE = Field(QStringLiteral("TE"));
+    Button1 = CalculateButton();
+    GroupBox2 = Group(QStringLiteral("GroupBox2"));
+    Label2 = Caption(QStringLiteral("Label2"));
+    Label3 = Caption(QStringLiteral("Label3"));
+    KOEF = Field(QStringLiteral("KOEF"));
+    ALKKOR = Field(QStringLiteral("ALKKOR"));
     connect(Button1, &QPushButton::clicked, this, &TFrmRakiaSpirtomer::Button1Click);
 }
 
 void TFrmRakiaSpirtomer::Button1Click() {
-    if (!CheckPositive(AL, QStringLiteral("Въведете алкохолен градус.")))
+    if (!InputsPass())
         return;
-    // The field already holds the temperature within the table's rows; this guards the routine
-    // should the field's range ever change.
-    if (!(TE->Value() >= TableMinTemperature) || TE->Value() > TableMaxTemperature) {
-        RejectInput(TE, QStringLiteral("Въведeната стойност е извън обхвата 10 - 44°C."));
-        return;
-    }
-
     const TCorrectionResult result =
         AlcoholmeterCorrection(static_cast<float>(AL->Value()), static_cast<float>(TE->Value()));
     double koef = RoundToHundredths(result.Koef);

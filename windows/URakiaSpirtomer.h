@@ -1,18 +1,12 @@
 #pragma once
 
-#include "frame/UForm.h"
-
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class TNumberBox;
+#include "frame/UCalcForm.h"
 
 // Alcoholmeter temperature correction: a reading taken at 10 to 44 °C corrected from the table.
-class TFrmRakiaSpirtomer : public TForm {
+class TFrmRakiaSpirtomer : public TCalcForm {
     Q_OBJECT
 public:
-    explicit TFrmRakiaSpirtomer(QWidget* parent = nullptr);
+    explicit TFrmRakiaSpirtomer(TFormFactor form, QWidget* parent = nullptr);
 
     QFrame* ToolBar1 = nullptr;
     QLabel* Label5 = nullptr;

@@ -1,19 +1,12 @@
 #pragma once
 
-#include "frame/UForm.h"
-
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QScrollArea;
-class TNumberBox;
+#include "frame/UCalcForm.h"
 
 // Dilution: the litres of water that bring a batch down to a desired strength.
-class TFrmVelbomat : public TForm {
+class TFrmVelbomat : public TCalcForm {
     Q_OBJECT
 public:
-    explicit TFrmVelbomat(QWidget* parent = nullptr);
+    explicit TFrmVelbomat(TFormFactor form, QWidget* parent = nullptr);
 
     QScrollArea* VertScrollBox1 = nullptr;
     QWidget* Layout1 = nullptr;

@@ -1,14 +1,8 @@
 #pragma once
 
-#include "frame/UForm.h"
+#include "frame/UCalcForm.h"
 
 #include <cstdint>
-
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class TNumberBox;
 
 // What the window is asked for: sugar for wine or salt for a pickling brine. None until the
 // menu first chooses.
@@ -16,10 +10,10 @@ enum class TSoluteMode : std::int32_t { None = 0, Sugar = 1, Brine = 2 };
 
 // Sugar for wine or salt for a pickling brine: the solute that makes a desired percentage of
 // the solution. The mode changes only the words on the screen.
-class TFrmVinoTurshiaCalc : public TForm {
+class TFrmVinoTurshiaCalc : public TCalcForm {
     Q_OBJECT
 public:
-    explicit TFrmVinoTurshiaCalc(QWidget* parent = nullptr);
+    explicit TFrmVinoTurshiaCalc(TFormFactor form, QWidget* parent = nullptr);
 
     TSoluteMode WhatCalc = TSoluteMode::None;
 

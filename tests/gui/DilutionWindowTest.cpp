@@ -167,6 +167,23 @@ private slots:
         QCOMPARE(window->KolVod->text(), GuiTest::Localised(QStringLiteral("5.79")));
     }
 
+    // The window opens with the strength selected. The user reads it for two seconds, then
+    // clicks into the strength's end and types 60: the click selects the value, whenever it
+    // comes, so 60 replaces it instead of making it 0,0060.
+    void firstClickLongAfterTheWindowOpensSelects() {
+        QVERIFY(window->close());
+        window->IZAlkGrad->SetValue(0);
+        QVERIFY(ShowWindow(window));
+        QCOMPARE(window->focusWidget(), window->IZAlkGrad);
+        QTest::qWait(2000);
+        TNumberBox* field = window->IZAlkGrad;
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          field->mapTo(window, QPoint(field->width() - 4, field->height() / 2)));
+        QTest::keyClicks(field, "60");
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(field->text(), GuiTest::Localised(QStringLiteral("60.00")));
+    }
+
     // "2" dropped at the end of the desired strength, which the user is not working in, makes
     // 40,002: committed at once, as the 40,00 that the field shows, and computed with it.
     void computesWithWhatADropShows() {

@@ -7,13 +7,13 @@
 
 #include "app/Startup.h"
 #include "app/URakiaMain.h"
-#include "frame/UHandheld.h"
 #include "frame/UNumberBox.h"
 #include "windows/UVelbomat.h"
 
 #include <QFile>
 #include <QListWidget>
 #include <QScreen>
+#include <QStyleHints>
 #include <QToolButton>
 
 class HandheldTest : public QObject {
@@ -25,11 +25,11 @@ private slots:
     void mainWindowFillsTheScreen();
     void windowOpensOverTheMainWindowAndBackClosesIt();
     void firstTapAsksForTheDecimalKeypad();
-    void everyTapSelectsTheValue();
+    void firstTapAfterTheWindowOpensSelects();
 };
 
 void HandheldTest::initTestCase() {
-    Handheld::SetActive(true);
+    QVERIFY(DecideForm(TFormFactor::Handheld()));
     GuiTest::UseTestLocale();
     ApplyStyle();
     OpenMainForm();
@@ -84,18 +84,29 @@ void HandheldTest::firstTapAsksForTheDecimalKeypad() {
              int(QStyle::RSIP_OnMouseClick));
 }
 
-void HandheldTest::everyTapSelectsTheValue() {
-    // Even in the field being typed into: a finger cannot place a caret between two digits.
-    TNumberBox* field = FrmVelbomat->IzKol;
-    QTest::mouseClick(field, Qt::LeftButton);
-    QVERIFY(field->hasFocus());
-    field->deselect();
-    field->end(false);
-    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+void HandheldTest::firstTapAfterTheWindowOpensSelects() {
+    // The window opens with its first field focused. The user reads for two seconds, then taps
+    // at the end of the field and types 60: the tap selects the value, so 60 replaces it. The
+    // next tap places the caret.
+    TNumberBox* field = FrmVelbomat->IZAlkGrad;
+    FrmVelbomat->close();
+    field->SetValue(7);
+    FrmRakiaMain->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
+    GuiTest::ChooseFromMenu(0);
+    QVERIFY(QTest::qWaitForWindowActive(FrmVelbomat));
+    QCOMPARE(FrmVelbomat->focusWidget(), field);
+    QTest::qWait(2000);
+    const QPoint end(field->width() - 4, field->height() / 2);
+    QTest::mouseClick(field, Qt::LeftButton, {}, end);
     QCOMPARE(field->selectedText(), field->text());
-    QTest::keyClicks(field, QStringLiteral("12"));
+    QTest::keyClicks(field, QStringLiteral("60"));
     QTest::keyClick(field, Qt::Key_Return);
-    QCOMPARE(field->Value(), 12.0);
+    QCOMPARE(field->text(), GuiTest::Localised(QStringLiteral("60.00")));
+
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, field->height() / 2));
+    QVERIFY(!field->hasSelectedText());
 }
 
 QTEST_MAIN(HandheldTest)

@@ -85,7 +85,7 @@ private slots:
     void clickInTheFocusedFieldPlacesTheCaret();
     void clickFromAnotherWindowSelects_data();
     void clickFromAnotherWindowSelects();
-    void clickLongAfterTheWindowCameBackPlacesTheCaret();
+    void clickLongAfterTheWindowCameBackSelectsThenPlacesTheCaret();
     void numpadCommaIsADecimalPoint();
     void dropCommitsWhatItShows_data();
     void dropCommitsWhatItShows();
@@ -469,9 +469,10 @@ void NumberBoxTest::clickFromAnotherWindowSelects() {
     QCOMPARE(field_->cursorPosition(), 0);
 }
 
-// The window brought back from the keyboard selects the value; a click that comes long after
-// is a click into the field being worked in, and places the caret.
-void NumberBoxTest::clickLongAfterTheWindowCameBackPlacesTheCaret() {
+// The window brought back from the keyboard selects the value. The first click into the field,
+// however long the user took to come to it, selects it too, so that typing replaces it; the
+// next click places the caret.
+void NumberBoxTest::clickLongAfterTheWindowCameBackSelectsThenPlacesTheCaret() {
     field_->SetValue(7);
     QTest::mouseClick(field_, Qt::LeftButton);
     QVERIFY(Activate(elsewhere_));
@@ -479,9 +480,13 @@ void NumberBoxTest::clickLongAfterTheWindowCameBackPlacesTheCaret() {
     elsewhere_->hide();
     QCOMPARE(QApplication::focusWidget(), field_);
     QCOMPARE(field_->selectedText(), Localised("7.00"));
+    // Longer than any double-click interval: the user reads before clicking.
+    QTest::qWait(2 * QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    const QPoint start = field_->mapTo(window_, QPoint(2, field_->height() / 2));
+    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, start);
+    QCOMPARE(field_->selectedText(), Localised("7.00"));
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
-    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {},
-                      field_->mapTo(window_, QPoint(2, field_->height() / 2)));
+    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, start);
     QVERIFY(!field_->hasSelectedText());
     QCOMPARE(field_->cursorPosition(), 0);
 }
