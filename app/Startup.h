@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // Creates every window of the program at once, in start-up order, the main window first, for
 // the tools and tests that work with all of them. The program itself builds a window other than
 // the main one when the menu first opens it (Built).
@@ -28,6 +30,10 @@ void OpenMainForm();
 // language. Returns whether they were found.
 bool LoadQtTranslation();
 
+// The program's style sheet: the desktop's, and for the touch form the touch sheet after it,
+// which changes what a finger needs changed and wins where the two differ.
+QString ProgramStyleSheet(bool touch);
+
 // Applies the program's look: the desktop's style with the program's own message icon
-// (TProgramStyle), under the application-wide style sheet (the Android variant on Android).
+// (TProgramStyle), under the application-wide style sheet (with the touch sheet on a handheld).
 void ApplyStyle();
