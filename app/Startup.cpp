@@ -96,6 +96,18 @@ bool LoadQtTranslation() {
     return false;
 }
 
+static QString ReadStyleSheet(const QString& path) {
+    QFile sheet(path);
+    return sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
+}
+
+QString ProgramStyleSheet(bool touch) {
+    QString sheet = ReadStyleSheet(QStringLiteral(":/style/emerald-dark.qss"));
+    if (touch)
+        sheet += QLatin1Char('\n') + ReadStyleSheet(QStringLiteral(":/style/touch.qss"));
+    return sheet;
+}
+
 void ApplyStyle() {
     LoadBundledFonts();
 #ifdef Q_OS_WIN
@@ -111,10 +123,7 @@ void ApplyStyle() {
         style->SetIcon(QStyle::SP_MessageBoxInformation, QStringLiteral(":/icons/information.svg"));
         QApplication::setStyle(style);
     }
-    QFile sheet(form.Touch ? QStringLiteral(":/style/android-emerald-dark.qss")
-                           : QStringLiteral(":/style/emerald-dark.qss"));
-    if (sheet.open(QIODevice::ReadOnly))
-        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    qApp->setStyleSheet(ProgramStyleSheet(form.Touch));
 }
 
 namespace {

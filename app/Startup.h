@@ -2,6 +2,8 @@
 
 #include "frame/UFormFactor.h"
 
+#include <QString>
+
 // Creates every window of the program at once, in start-up order, the main window first, for
 // the tools and tests that work with all of them. The program itself builds a window other than
 // the main one when the menu first opens it (Built).
@@ -41,7 +43,10 @@ void OpenMainForm();
 // language. Returns whether they were found.
 bool LoadQtTranslation();
 
+// The program's style sheet: the desktop's, and for the touch form the touch sheet after it,
+// which changes what a finger needs changed and wins where the two differ.
+QString ProgramStyleSheet(bool touch);
+
 // Applies the program's look in the program's form: the desktop's style with the program's own
-// message icon (TProgramStyle), under the application-wide style sheet, with the touch sheet
-// over it in the handheld form.
+// message icon (TProgramStyle), under the application-wide style sheet.
 void ApplyStyle();

@@ -26,6 +26,7 @@ private slots:
     void windowOpensOverTheMainWindowAndBackClosesIt();
     void firstTapAsksForTheDecimalKeypad();
     void firstTapAfterTheWindowOpensSelects();
+    void pointerChangesNothing();
 };
 
 void HandheldTest::initTestCase() {
@@ -37,9 +38,11 @@ void HandheldTest::initTestCase() {
 }
 
 void HandheldTest::touchStyleApplies() {
-    QFile touch(QStringLiteral(":/style/android-emerald-dark.qss"));
+    // The desktop's sheet, and the touch sheet after it, which wins where the two differ.
+    QFile touch(QStringLiteral(":/style/touch.qss"));
     QVERIFY(touch.open(QIODevice::ReadOnly));
-    QCOMPARE(qApp->styleSheet(), QString::fromUtf8(touch.readAll()));
+    QCOMPARE(qApp->styleSheet(), ProgramStyleSheet(false) + QLatin1Char('\n') +
+                                     QString::fromUtf8(touch.readAll()));
 }
 
 void HandheldTest::mainWindowFillsTheScreen() {
@@ -107,6 +110,22 @@ void HandheldTest::firstTapAfterTheWindowOpensSelects() {
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
     QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, field->height() / 2));
     QVERIFY(!field->hasSelectedText());
+}
+
+void HandheldTest::pointerChangesNothing() {
+    // A finger leaves the pointer where it tapped: the touch sheet undoes every look that the
+    // desktop's gives a widget under the pointer.
+    QVERIFY(FrmVelbomat->isVisible());
+    auto* back = FrmVelbomat->ToolBar1->findChild<QToolButton*>(QStringLiteral("BackButton"));
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             FrmVelbomat->IZAlkGrad, FrmVelbomat->KolVod, FrmVelbomat->Button1, back}) {
+        widget->setAttribute(Qt::WA_UnderMouse, false);
+        const QImage away = widget->grab().toImage();
+        widget->setAttribute(Qt::WA_UnderMouse, true);
+        const QImage under = widget->grab().toImage();
+        widget->setAttribute(Qt::WA_UnderMouse, false);
+        QVERIFY2(under == away, qPrintable(widget->objectName()));
+    }
 }
 
 QTEST_MAIN(HandheldTest)
