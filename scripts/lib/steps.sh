@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by scripts/windows and scripts/web: the numbered steps of a long build, with the time
 # since its start, and the runs of the tools whose output goes to a log that is shown only when
 # they fail. Sourced, not run, by a script under `set -euo pipefail`.

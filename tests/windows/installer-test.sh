@@ -15,7 +15,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-# shellcheck source=../lib/session.sh
+# shellcheck source=SCRIPTDIR/../lib/session.sh
 source "$root/tests/lib/session.sh"
 installer=$(ls "$build"/Velbomat-*-setup.exe)
 wine=/usr/lib/wine/wine64

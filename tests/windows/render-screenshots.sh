@@ -8,7 +8,7 @@ build=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../lib/session.sh
+# shellcheck source=SCRIPTDIR/../lib/session.sh
 source "$here/../lib/session.sh"
 prefix=$(sed -n 's/^VELBOMAT_WINDOWS_QT:[A-Z]*=//p' "$build/CMakeCache.txt")
 runtime=$(sed -n 's/^VELBOMAT_MINGW_RUNTIME:[A-Z]*=//p' "$build/CMakeCache.txt")
