@@ -11,12 +11,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/velbomat.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${VELBOMAT_APP_ID}.svg)
 
-# The handheld build is portrait only; the desktop has no use for the manifest.
-if(ANDROID)
-    set_property(TARGET velbomat PROPERTY QT_ANDROID_PACKAGE_SOURCE_DIR
-                                          ${PROJECT_SOURCE_DIR}/resources/android)
-endif()
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velbomat)
 set(CPACK_PACKAGE_VENDOR "Velbomat")

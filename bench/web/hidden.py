@@ -1,16 +1,15 @@
-#!/usr/bin/env python3
 """What the program's page spends while shown and while hidden: the main thread's task and
 script time over 10 s (Chromium's Performance metrics) in headless Chromium at a phone's
 profile, first with the page in front, then with another tab in front of it.
 
-hidden.py <program site> [seconds]
+Run from the checkout's root:
+    python3 -m bench.web.hidden <program site> [seconds]
 """
 import pathlib
 import sys
 import time
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "web"))
-from cdp import open_page  # noqa: E402
+from tests.web.cdp import open_page
 
 
 def metrics(page):
@@ -54,4 +53,5 @@ def main():
         site.stop()
 
 
-main()
+if __name__ == "__main__":
+    main()

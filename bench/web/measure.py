@@ -1,10 +1,10 @@
-#!/usr/bin/env python3
 """The first visit of the program's page against the bare window's, in headless Chromium at a
 phone's profile: the bytes transferred (each file gzipped, as a web server sends it) and the
 time from the navigation to the first frame drawn into the page's canvas. Each visit is a new
 browser with an empty profile, so nothing is cached; the two sites take turns.
 
-measure.py <program site> <bare window site> [visits]
+Run from the checkout's root:
+    python3 -m bench.web.measure <program site> <bare window site> [visits]
 """
 import gzip
 import pathlib
@@ -12,8 +12,7 @@ import statistics
 import sys
 import time
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "web"))
-from cdp import open_page  # noqa: E402
+from tests.web.cdp import open_page
 
 # The first drawing call into any canvas of the page, timed from the start of the navigation.
 FIRST_FRAME = """

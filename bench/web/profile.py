@@ -1,8 +1,8 @@
-#!/usr/bin/env python3
 """Where a first visit's time goes: one visit of the page in headless Chromium at a phone's
 profile, sampled by Chromium's profiler every 0.2 ms from the navigation to the first frame.
 
-profile.py <site> [function]
+Run from the checkout's root:
+    python3 -m bench.web.profile <site> [function]
 
 Without a function, prints the functions by the time spent in them and in what they call; with
 one (its whole name as printed), the calls under it, two levels deep. Functions of the module have
@@ -12,9 +12,8 @@ import collections
 import pathlib
 import sys
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "web"))
-from cdp import open_page  # noqa: E402
-from measure import FIRST_FRAME  # noqa: E402
+from bench.web.measure import FIRST_FRAME
+from tests.web.cdp import open_page
 
 SHOWN_MS = 5  # what takes less is left out
 

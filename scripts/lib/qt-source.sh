@@ -44,23 +44,3 @@ fetch_qt_source() {
     rm -rf "$qt_source/fetch"
     echo "    unpacked into $qt_source/src ($(du -sh "$qt_source/src" | cut -f1))"
 }
-
-# ninja with a line every 5 % of the way; the whole output goes to a log, shown on failure.
-ninja_with_progress() {
-    local dir=$1 what=$2 log=$3
-    shift 3
-    local status=0
-    NINJA_STATUS='[%f/%t] ' ninja -C "$dir" -j"$jobs" "$@" 2>&1 | tee "$log" | awk -v what="$what" '
-        /^\[[0-9]+\/[0-9]+\] / {
-            split(substr($1, 2), n, "/"); percent = int(n[1] * 100 / n[2])
-            if (percent >= shown + 5 || n[1] == n[2]) {
-                printf "    %s: %3d %% (%d of %d steps)\n", what, percent, n[1], n[2]; shown = percent
-                fflush()
-            }
-        }' || status=$?
-    if [[ $status -ne 0 ]]; then
-        echo "$what failed; the end of $log:" >&2
-        grep -v '^\[[0-9]*/[0-9]*\] ' "$log" | tail -40 >&2
-        exit "$status"
-    fi
-}

@@ -1,5 +1,6 @@
 # shellcheck shell=bash
-# A world of a test's own, for the tests that run the program as a desktop runs it: a work folder
+# A world of a test's own, for the tests, benchmarks and scripts that run a program as a desktop
+# runs it (tests/, bench/run, bench/profile, the Windows scripts under Wine): a work folder
 # with a private runtime directory, a private X server (Xvfb), a window manager (openbox), a
 # private D-Bus session, waits that give up, and the one rule for a tool that is missing.
 # Sourced by a script that runs under `set -euo pipefail`. What it starts here is ended, last
@@ -8,6 +9,8 @@
 session_work=""
 session_pids=()
 session_group=""
+session_xvfb_pid=""
+session_wm_pid=""
 
 # session_require PACKAGE=CHECK...: the tools the test needs, each with the Debian package that
 # brings it. A CHECK is a command, the absolute path of a program, or "python3:CODE" that
@@ -134,13 +137,16 @@ session_wait_for() {
 }
 
 # session_start_xvfb WIDTHxHEIGHTxDEPTH: a private X server with one screen of that size, as
-# DISPLAY. Xvfb picks a free display and writes its number once it takes clients.
+# DISPLAY; its process id in $session_xvfb_pid. Xvfb picks a free display and writes its number
+# once it takes clients. A script may end one (session_stop) and start another.
 session_start_xvfb() {
+    # Emptied first: the number of an X server started before must not be taken for this one's.
+    : >"$session_work/display"
     Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$session_work/display" \
         >"$session_work/xvfb.log" 2>&1 &
-    local xvfb=$!
-    session_started "$xvfb"
-    session_wait_for 100 --while "$xvfb" test -s "$session_work/display" ||
+    session_xvfb_pid=$!
+    session_started "$session_xvfb_pid"
+    session_wait_for 100 --while "$session_xvfb_pid" test -s "$session_work/display" ||
         session_fail "Xvfb did not start within 10 s" "$session_work/xvfb.log"
     DISPLAY=:$(head -n 1 "$session_work/display")
     export DISPLAY

@@ -6,10 +6,11 @@
 #
 #   tests/web/compare-routines.sh [seed [count]]     (defaults: 1 and 1000000 cases per routine)
 #
-# Needs only emscripten (em++) and node, besides a native C++20 compiler (c++, g++ or clang++;
-# CXX chooses); with GoogleTest's source (Debian: googletest) it also runs the routines' tests
-# under Node, and with python3 it checks both builds against the exact-rational reference
-# (tests/calc/exact-reference.py). OUT chooses the working folder (default build/web-routines).
+# Needs only emscripten (em++), node and CMake, besides a native C++20 compiler (c++, g++ or
+# clang++; CXX chooses); with GoogleTest's source (Debian: googletest) it also runs the
+# routines' tests under Node, and with python3 it checks both builds against the exact-rational
+# reference (tests/calc/exact-reference.py). OUT chooses the working folder (default
+# build/web-routines).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seed=${1:-1}
@@ -17,7 +18,7 @@ count=${2:-1000000}
 out=${OUT:-$root/build/web-routines}
 mkdir -p "$out"
 
-for tool in em++ node; do
+for tool in em++ node cmake; do
     command -v "$tool" >/dev/null || { echo "compare-routines: $tool is missing" >&2; exit 2; }
 done
 cxx=${CXX:-}
@@ -28,13 +29,22 @@ if [[ -z $cxx ]]; then
 fi
 [[ -n $cxx ]] || { echo "compare-routines: no native C++ compiler" >&2; exit 2; }
 
-# The project's warnings, as errors: the routines must build clean with both compilers. No
-# contraction into FMA, as in the project's own build.
-flags=(-O2 -std=c++20 -ffp-contract=off -fno-fast-math -Wall -Wextra -Wpedantic -Wshadow
-       -Wconversion -Wsign-conversion -Wold-style-cast -Werror
-       -I"$root" -I"$root/tests/calc")
-sources=("$root"/calc/URakiaMain.cpp "$root"/calc/SoluteMass.cpp "$root"/calc/UExtended.cpp
-         "$root"/tests/calc/RoutineSweep.cpp)
+# The routines' sources, their tests and the flags the project compiles them with (its
+# warnings, no contraction into FMA, ...), as CMake lists them (cmake/RoutineLists.cmake) in a
+# build folder that configures the routines alone. The warnings are errors here: the routines
+# must build clean with both compilers.
+echo "0. The routines' sources and flags, from CMake"
+cmake -S "$root" -B "$out/cmake" -DCMAKE_CXX_COMPILER="$cxx" -DVELBOMAT_GUI=OFF \
+    -DVELBOMAT_TESTS=OFF >"$out/cmake.log" 2>&1 || {
+    cat "$out/cmake.log" >&2
+    echo "compare-routines: CMake could not configure the routines" >&2
+    exit 2
+}
+mapfile -t calc_sources <"$out/cmake/routines/sources.txt"
+mapfile -t calc_tests <"$out/cmake/routines/tests.txt"
+mapfile -t calc_flags <"$out/cmake/routines/flags.txt"
+flags=(-O2 "${calc_flags[@]}" -Werror -I"$root/tests/calc")
+sources=("${calc_sources[@]}" "$root"/tests/calc/RoutineSweep.cpp)
 
 echo "1. Native build ($cxx)"
 "$cxx" "${flags[@]}" "${sources[@]}" -o "$out/sweep-native"
@@ -137,15 +147,14 @@ fi
 gtest=${GTEST_SOURCE:-/usr/src/googletest/googletest}
 if [[ -f $gtest/src/gtest-all.cc ]]; then
     echo "7. The routines' tests in WebAssembly"
-    tests=("$root"/tests/calc/{DilutionTest,MixTest,CorrectionTest,SoluteMassTest,PropertyTest,ExtendedTest}.cpp)
     # GoogleTest's own source is built once, and without the project's warnings.
     if [[ ! -f $out/gtest_main.o || $gtest/src/gtest-all.cc -nt $out/gtest_main.o ]]; then
         em++ -O2 -std=c++20 -I"$gtest/include" -I"$gtest" -c "$gtest/src/gtest-all.cc" \
             -o "$out/gtest-all.o"
         em++ -O2 -std=c++20 -I"$gtest/include" -c "$gtest/src/gtest_main.cc" -o "$out/gtest_main.o"
     fi
-    em++ "${flags[@]}" -I"$gtest/include" -sENVIRONMENT=node "${sources[@]:0:3}" "${tests[@]}" \
-        "$out/gtest-all.o" "$out/gtest_main.o" -o "$out/calc_tests.js"
+    em++ "${flags[@]}" -I"$gtest/include" -sENVIRONMENT=node "${calc_sources[@]}" \
+        "${calc_tests[@]}" "$out/gtest-all.o" "$out/gtest_main.o" -o "$out/calc_tests.js"
     if node --no-experimental-fetch "$out/calc_tests.js" >"$out/calc_tests.txt" 2>&1; then
         passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\./\1/p' "$out/calc_tests.txt")
         skipped=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\?,.*/\1/p' "$out/calc_tests.txt")

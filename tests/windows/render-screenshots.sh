@@ -1,26 +1,19 @@
 #!/usr/bin/env bash
 # render-screenshots.sh <build folder> <output folder>
 # Renders every window of the Windows build under Wine, through Qt's Windows platform plugin on a
-# private X server, at 100, 150 and 200 %, into <output>/100, <output>/150 and <output>/200.
+# private X server (tests/lib/session.sh), at 100, 150 and 200 %, into <output>/100,
+# <output>/150 and <output>/200.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/../lib/session.sh
+source "$here/../lib/session.sh"
 prefix=$(sed -n 's/^VELBOMAT_WINDOWS_QT:[A-Z]*=//p' "$build/CMakeCache.txt")
 runtime=$(sed -n 's/^VELBOMAT_MINGW_RUNTIME:[A-Z]*=//p' "$build/CMakeCache.txt")
-work=$(mktemp -d)
-xvfb=""
-finish() {
-    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap finish EXIT
-
-Xvfb -displayfd 3 -screen 0 2400x2000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.2; done
-export DISPLAY=:$(head -n1 "$work/display")
+session_begin windows-screenshots
+session_start_xvfb 2400x2000x24
 export WINEPREFIX=$build/wine VELBOMAT_WINEPATH="$prefix/bin:${runtime//;/:}"
 [[ -f $WINEPREFIX/system.reg ]] || "$here/wine-run.sh" --init
 for scale in 100 150 200; do

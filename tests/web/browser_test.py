@@ -1,10 +1,10 @@
-#!/usr/bin/env python3
 """The program in headless Chromium, as a phone and a desktop browser show it, in Bulgarian and
 in English: every window opened from the menu by taps, each calculator's worked example typed as
 a phone keyboard types it, each result read back through the clipboard, the windows closed by
 the back gesture, and the page reloaded without a network.
 
-browser-test.py <site folder> [--screenshots <folder>]
+Run from the checkout's root:
+    python3 -m tests.web.browser_test <site folder> [--screenshots <folder>]
 """
 import argparse
 import json
@@ -12,7 +12,7 @@ import pathlib
 import sys
 import time
 
-from cdp import Browser, Site
+from tests.web.cdp import Browser, Site
 
 PHONE = {
     "name": "phone", "width": 390, "height": 844, "scale": 3, "mobile": True, "touch": True,
@@ -267,4 +267,5 @@ def main():
     sys.exit(1 if failures else 0)
 
 
-main()
+if __name__ == "__main__":
+    main()

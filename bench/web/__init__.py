@@ -1,0 +1,1 @@
+"""The web benchmarks, which drive Chromium through tests.web.cdp."""
