@@ -41,6 +41,11 @@ namespace {
 constexpr int MenuTop = 52;
 constexpr int MenuGap = 6;
 constexpr QSize MenuSize(202, 333);
+// In the handheld form each entry is a finger's target, with room between two, and the text in
+// the legible size of the fields' captions.
+constexpr QSize TouchMenuSize(288, 8 * 56 + 32);
+constexpr int TouchEntryHeight = 48;
+constexpr int TouchEntryFontPx = 16;
 // The smallest size the entries' font is narrowed to: below it they would be hard to read.
 constexpr int MenuMinFontPx = 9;
 
@@ -190,7 +195,9 @@ void TFrmRakiaMain::CreateMenu() {
     LBMainMenu->setObjectName(QStringLiteral("LBMainMenu"));
     LBMainMenu->setAccessibleName(QStringLiteral("Меню"));
     MakeEntriesPressable(LBMainMenu);
-    LBMainMenu->setFixedWidth(MenuSize.width());
+    LBMainMenu->setFixedWidth(MenuBox().width());
+    if (Form().Touch)
+        LBMainMenu->setSpacing((TouchMenuSize.height() / 8 - TouchEntryHeight) / 2);
     LBMainMenu->setIconSize(QSize(32, 32));
     LBMainMenu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LBMainMenu->setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -303,11 +310,16 @@ void TFrmRakiaMain::ReturnFocusToMenuButton() {
     sbMenu->setFocus(Qt::OtherFocusReason);
 }
 
+QSize TFrmRakiaMain::MenuBox() const {
+    return Form().Touch ? TouchMenuSize : MenuSize;
+}
+
 void TFrmRakiaMain::PlaceMenu() {
     // In a window too short for the whole list, the list ends as far above the window's bottom
     // edge as it keeps from the right one, and scrolls.
-    const int height = std::min(MenuSize.height(), this->height() - MenuTop - MenuGap);
-    LBMainMenu->setGeometry(width() - MenuGap - MenuSize.width(), MenuTop, MenuSize.width(),
+    const QSize size = MenuBox();
+    const int height = std::min(size.height(), this->height() - MenuTop - MenuGap);
+    LBMainMenu->setGeometry(width() - MenuGap - size.width(), MenuTop, size.width(),
                             std::max(height, 0));
 }
 
@@ -380,8 +392,10 @@ void TFrmRakiaMain::FormShow() {
             action = [this, act = entry.action] {
                 act(*this);
             };
+        const bool touch = Form().Touch;
         AddMenuItem(*ImageList, QString::fromUtf8(entry.icon), QString::fromUtf8(entry.text),
-                    LBMainMenu, 12, 40, std::move(action));
+                    LBMainMenu, touch ? TouchEntryFontPx : 12, touch ? TouchEntryHeight : 40,
+                    std::move(action));
     }
 }
 

@@ -81,6 +81,8 @@ private:
     // The entries' font, narrowed where the style's face would cut an entry short. Done when the
     // menu first opens: a run that never opens it loads no narrower face.
     void FitMenuFont();
+    // The menu list's size where the window has room for it.
+    QSize MenuBox() const;
     void OpenAbout();
     // The About box stays in the middle of the window, however the window is resized.
     void CentreAbout();

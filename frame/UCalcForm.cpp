@@ -2,12 +2,12 @@
 
 #include "frame/UNumberBox.h"
 
-#include <QEvent>
-#include <QFormLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -102,9 +102,15 @@ bool TCalcForm::InputsPass() const {
 }
 
 void TCalcForm::BuildTitle(const TCalcWindowDecl& decl, QWidget* content) {
-    titleBar_ = MakeTitleBar(content, Form());
+    // In the handheld form the strip stays at the top, as a phone's app bar does, so that its
+    // back arrow is in reach wherever the window has scrolled to.
+    const bool touch = Form().Touch;
+    titleBar_ = MakeTitleBar(touch ? static_cast<QWidget*>(this) : content, Form());
     titleLabel_ = MakeTitleLabel(titleBar_, decl.TitleName, decl.Title, decl.TitleFontPx);
-    dock_->addWidget(titleBar_);
+    if (auto* outer = qobject_cast<QVBoxLayout*>(layout()); touch && outer)
+        outer->insertWidget(0, titleBar_);
+    else
+        dock_->addWidget(titleBar_);
 }
 
 QGroupBox* TCalcForm::BuildGroup(const TCalcWindowDecl& decl, const TGroupDecl& group,
@@ -146,27 +152,20 @@ void TCalcForm::FlowForTouch(const TGroupDecl& group, QGroupBox* box) {
     // The box is as tall as its rows.
     box->setMinimumHeight(0);
     box->setMaximumHeight(QWIDGETSIZE_MAX);
-    auto* rows = new QFormLayout(box);
-    rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    rows->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    rows->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
-    rows->setHorizontalSpacing(CalcFrame::LabelGap);
-    rows->setVerticalSpacing(CalcFrame::TouchGap);
-    rows_.append(rows);
     for (const TFieldDecl& field : group.Fields) {
         auto* caption = new QLabel(field.Caption, box);
         caption->setObjectName(field.CaptionName);
         QFont font = caption->font();
         font.setPixelSize(CalcFrame::LabelFontPx);
         caption->setFont(font);
-        // A caption longer than a phone is wide goes on over a second line.
+        // A caption longer than the screen is wide goes on over a second line.
         caption->setWordWrap(true);
         captions_.insert(field.CaptionName, caption);
         captionOrder_.append(caption);
         TNumberBox* made = MakeTouchField(caption, field.Name, field.Min, field.Max);
         fields_.insert(field.Name, made);
         fieldOrder_.append(made);
-        rows->addRow(caption, made);
+        touchRows_.push_back({box, caption, made});
     }
 }
 
@@ -205,14 +204,18 @@ void TCalcForm::FinishDesktop(const TCalcWindowDecl& decl) {
 void TCalcForm::FinishTouch() {
     dock_->addStretch(1);
     KeepContentWhole(scrollBox_);
-    scrollBox_->widget()->installEventFilter(this);
     FitRowsToWidth();
 }
 
-bool TCalcForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && scrollBox_ && watched == scrollBox_->widget())
+void TCalcForm::resizeEvent(QResizeEvent* event) {
+    TForm::resizeEvent(event);
+    if (Form().Touch)
         FitRowsToWidth();
-    return TForm::eventFilter(watched, event);
+}
+
+void TCalcForm::CaptionsChanged() {
+    if (Form().Touch)
+        FitRowsToWidth();
 }
 
 void TCalcForm::FitRowsToWidth() {
@@ -220,22 +223,41 @@ void TCalcForm::FitRowsToWidth() {
     for (const QLabel* caption : std::as_const(captionOrder_))
         widestCaption =
             std::max(widestCaption, caption->fontMetrics().horizontalAdvance(caption->text()));
-    int chrome = 0;
-    if (!rows_.isEmpty()) {
-        const QWidget* box = rows_.front()->parentWidget();
-        const QMargins margins = box->contentsMargins() + rows_.front()->contentsMargins();
-        chrome = margins.left() + margins.right() + 2 * CalcFrame::Margin;
-    }
+    // The room around a caption: the dock's margins, and a box's frame and padding, about as
+    // wide again.
+    const int chrome = 2 * (CalcFrame::Margin + CalcFrame::TouchTarget / 2);
     // Beside its caption a field still holds the widest value; otherwise it goes under it.
-    const bool wide = scrollBox_->widget()->width() >=
-                      chrome + widestCaption + CalcFrame::LabelGap + CalcFrame::FieldWidth;
+    const bool wide =
+        width() >= chrome + widestCaption + CalcFrame::LabelGap + CalcFrame::FieldWidth;
+    // Beside their fields, the captions of every box share one column.
+    for (QLabel* caption : std::as_const(captionOrder_))
+        caption->setMinimumWidth(wide ? widestCaption : 0);
     if (rowsFitted_ && wide == wideRows_)
         return;
     rowsFitted_ = true;
     wideRows_ = wide;
-    for (QFormLayout* rows : std::as_const(rows_))
-        rows->setRowWrapPolicy(wide ? QFormLayout::DontWrapRows : QFormLayout::WrapAllRows);
-    // Beside their fields, the captions of every box share one column.
-    for (QLabel* caption : std::as_const(captionOrder_))
-        caption->setMinimumWidth(wide ? widestCaption : 0);
+    QGroupBox* box = nullptr;
+    QGridLayout* grid = nullptr;
+    int row = 0;
+    for (const TTouchRow& touchRow : touchRows_) {
+        if (touchRow.Box != box) {
+            box = touchRow.Box;
+            delete box->layout();
+            grid = new QGridLayout(box);
+            grid->setHorizontalSpacing(CalcFrame::LabelGap);
+            grid->setVerticalSpacing(CalcFrame::TouchGap);
+            grid->setColumnStretch(1, 1);
+            row = 0;
+        }
+        if (wide) {
+            grid->addWidget(touchRow.Caption, row, 0);
+            grid->addWidget(touchRow.Field, row++, 1);
+        } else {
+            grid->addWidget(touchRow.Caption, row++, 0, 1, 2);
+            grid->addWidget(touchRow.Field, row++, 0, 1, 2);
+        }
+        // The dock gives the box the height of its new rows.
+        box->updateGeometry();
+    }
+    dock_->invalidate();
 }

@@ -18,7 +18,6 @@
 
 #include <vector>
 
-class QFormLayout;
 class QVBoxLayout;
 class QFrame;
 class QGroupBox;
@@ -138,7 +137,11 @@ protected:
     // (RejectInput): false, and nothing is to be computed.
     bool InputsPass() const;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // After captions change their text: in the handheld form they may need another line, or
+    // one less.
+    void CaptionsChanged();
+
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildTitle(const TCalcWindowDecl& decl, QWidget* content);
@@ -170,7 +173,12 @@ private:
     QList<QLabel*> captionOrder_;
     QList<TNumberBox*> fieldOrder_;
     std::vector<TCheckedField> checks_;
-    QList<QFormLayout*> rows_;
+    struct TTouchRow {
+        QGroupBox* Box;
+        QLabel* Caption;
+        TNumberBox* Field;
+    };
+    std::vector<TTouchRow> touchRows_;
     bool rowsFitted_ = false;
     bool wideRows_ = false;
 };

@@ -163,6 +163,9 @@ void KeepContentWhole(QScrollArea* box) {
     QWidget* content = box->widget();
     // The rows of a group box sit at fixed places; the box keeps them inside its frame.
     for (QGroupBox* group : content->findChildren<QGroupBox*>()) {
+        // A box whose layout places its rows keeps them inside by itself.
+        if (group->layout())
+            continue;
         int right = 0;
         for (const QWidget* row : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             right = std::max(right, row->geometry().right() + 1);
@@ -328,8 +331,10 @@ QPushButton* MakeCalculateButton(QWidget* parent, TFormFactor form) {
                      [button] { button->setFocus(Qt::OtherFocusReason); });
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     button->setMinimumHeight(CalcFrame::ButtonMinHeight);
+    // In the handheld form the window flows from the top, and the button keeps the height the
+    // touch style gives it.
     if (form.Touch)
-        button->setFixedHeight(CalcFrame::TouchButtonHeight);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // A window that fills a browser's page is taller than its design: the button stays a
     // button.
     else if (form.FillsScreen)

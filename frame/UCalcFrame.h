@@ -46,8 +46,6 @@ inline constexpr int ButtonMinHeight = 48;
 // least room between two targets, so that a tap meant for one does not land on the other.
 inline constexpr int TouchTarget = 48;
 inline constexpr int TouchGap = 8;
-// The handheld form's Calculate button: the target that every window comes to.
-inline constexpr int TouchButtonHeight = 56;
 
 } // namespace CalcFrame
 

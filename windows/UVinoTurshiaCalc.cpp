@@ -121,6 +121,7 @@ void TFrmVinoTurshiaCalc::ApplyModeTexts() {
         LKolichestvo->setText(QStringLiteral("Количество сол в килограми:"));
     }
     setWindowTitle(LTitle->text());
+    CaptionsChanged();
     UpdateSpokenNames(this);
 }
 

@@ -10,7 +10,6 @@
 #include "app/Startup.h"
 #include "app/UFadeImage.h"
 #include "app/URakiaMain.h"
-#include "frame/UHandheld.h"
 #include "frame/UNumberBox.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
@@ -198,7 +197,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QStringLiteral("bg_BG")));
     Folder.setPath(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
-    Handheld::SetActive(true);
+    DecideForm(TFormFactor::Handheld());
     ApplyStyle();
     OpenMainForm();
     FrmRakiaMain->BitmapAnimation1->stop();

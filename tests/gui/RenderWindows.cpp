@@ -1,6 +1,7 @@
 // Renders every window, filled with a worked example, and an information message to PNG files
-// for the README. Usage: render_windows <output folder>   (run with QT_QPA_PLATFORM=offscreen;
-// with QT_SCALE_FACTOR=2 the pictures are drawn at 200 %)
+// for the README. Usage: render_windows <output folder> [--handheld]   (run with
+// QT_QPA_PLATFORM=offscreen; with QT_SCALE_FACTOR=2 the pictures are drawn at 200 %; with
+// --handheld in the handheld form, on a screen of a phone's size: screens/phone-*.json)
 
 #include "app/Startup.h"
 #include "app/UFadeImage.h"
@@ -30,8 +31,13 @@ void Fill(std::initializer_list<std::pair<TNumberBox*, double>> values) {
         field->SetValue(value);
 }
 
+// In the handheld form a window that has just filled the screen lays its rows out anew for the
+// screen's width, which takes a few turns of the event loop.
+int settlingTurns = 1;
+
 bool Save(QWidget* window, const QDir& folder, const QString& name) {
-    QApplication::processEvents();
+    for (int turn = 0; turn < settlingTurns; ++turn)
+        QApplication::processEvents();
     const QString path = folder.filePath(name + QStringLiteral(".png"));
     const bool saved = window->grab().save(path);
     qInfo("%s %s", saved ? "wrote" : "could not write", qPrintable(path));
@@ -57,6 +63,10 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QStringLiteral("bg_BG")));
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+    if (argc > 2 && QByteArray(argv[2]) == "--handheld") {
+        DecideForm(TFormFactor::Handheld());
+        settlingTurns = 4;
+    }
     ApplyStyle();
     CreateForms();
     bool ok = true;
