@@ -48,7 +48,6 @@ public:
     const QString& Error() const { return error_; }
     // The size the file gives the picture (its width and height).
     QSize DefaultSize() const { return size_; }
-    QRectF ViewBox() const { return viewBox_; }
 
     // Draws the picture stretched to the bounds, in the painter's coordinates; empty bounds
     // take the whole device. The painter is left as it was given.
