@@ -89,7 +89,10 @@ private:
     bool ReadChildren(QXmlStreamReader& xml, const Style& style,
                       const QVarLengthArray<QTransform, 2>& transforms);
     bool ReadGradient(QXmlStreamReader& xml);
+    bool ReadStops(QXmlStreamReader& xml, QGradientStops& stops);
     bool ReadShape(QXmlStreamReader& xml, Shape& shape);
+    bool ReadOutline(QXmlStreamReader& xml, Shape& shape, const QHash<QString, qreal>& geometry,
+                     const QString& data);
     bool ResolveGradients();
     bool Fail(const QXmlStreamReader& xml, const QString& what);
     void Draw(QPainter* painter, const Shape& shape) const;
