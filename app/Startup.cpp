@@ -54,15 +54,34 @@ void SetProgramIdentity() {
     QApplication::setDesktopFileName(QStringLiteral("org.velbomat.Velbomat"));
 }
 
+// What the program may bring along, for systems that lack it.
+enum class TBundle { Fonts, QtTranslations };
+
+// Offers `take` the folders where the program looks for a bundle, in this order, until one is
+// taken: the built-in resources first (a browser has no folders of its own), then, for Qt's
+// translations, Qt's own folder, then the folder beside the program, where a build that brings
+// its own Qt and fonts puts them. Returns whether a folder was taken.
+template <typename Take> static bool TakeBundleFolder(TBundle bundle, Take take) {
+    const bool fonts = bundle == TBundle::Fonts;
+    if (take(fonts ? QStringLiteral(":/velbomat-fonts") : QStringLiteral(":/translations")))
+        return true;
+    // Asked for only here: Qt finds its own folder after looking for a qt.conf, which costs a
+    // browser's start.
+    if (!fonts && take(QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return true;
+    return take(QCoreApplication::applicationDirPath() +
+                (fonts ? QStringLiteral("/fonts") : QStringLiteral("/translations")));
+}
+
 // The style sheet names DejaVu Sans and DejaVu Sans Condensed; their widths are what the windows
 // are laid out for. A desktop that lacks them (Windows has neither) gets the copies that travel
-// with the program, in the folder "fonts" beside it; in a browser they are built in.
+// with the program.
 static void LoadBundledFonts() {
     if (QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")) &&
         QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans Condensed")))
         return;
-    // Whether the folder holds any file: a folder of fonts that exists ends the search.
-    const auto loaded = [](const QString& path) {
+    // A folder that holds any file ends the search.
+    TakeBundleFolder(TBundle::Fonts, [](const QString& path) {
         const QDir folder(path);
         // Without a name filter, which Qt matches with a regular expression: in a browser,
         // where nothing compiles it ahead, that cost as much as the fonts themselves.
@@ -71,24 +90,16 @@ static void LoadBundledFonts() {
             if (file.endsWith(QStringLiteral(".ttf"), Qt::CaseInsensitive))
                 QFontDatabase::addApplicationFont(folder.filePath(file));
         return !files.isEmpty();
-    };
-    // The built-in ones first: a browser has no folder beside the program to look in.
-    if (!loaded(QStringLiteral(":/velbomat-fonts")))
-        loaded(QApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    });
 }
 
 bool LoadQtTranslation() {
     // Also for the command line, read before QApplication exists: the application that owns
     // the translator may be a QCoreApplication.
     auto* translator = new QTranslator(QCoreApplication::instance());
-    const auto loaded = [translator](const QString& folder) {
-        return translator->load(QStringLiteral("qtbase_bg"), folder);
-    };
-    // Built into the browser build, which has no folders of its own. Looked for first there: Qt
-    // finds its own folder only after looking for a qt.conf, which costs a browser's start.
-    if (loaded(QStringLiteral(":/translations")) ||
-        loaded(QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
-        loaded(QCoreApplication::applicationDirPath() + QStringLiteral("/translations"))) {
+    if (TakeBundleFolder(TBundle::QtTranslations, [translator](const QString& folder) {
+            return translator->load(QStringLiteral("qtbase_bg"), folder);
+        })) {
         QCoreApplication::installTranslator(translator);
         return true;
     }

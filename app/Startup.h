@@ -38,8 +38,9 @@ void SetProgramIdentity();
 void OpenMainForm();
 
 // Loads Qt's own Bulgarian texts (qtbase_bg.qm: the fields' context menu, standard dialog
-// texts), from Qt's translations folder or from "translations" beside the program, where a
-// build that brings its own Qt ships them. The interface is Bulgarian whatever the system's
+// texts), from the first that has them of the built-in resources (the browser build), Qt's
+// translations folder and "translations" beside the program, where a build that brings its own
+// Qt ships them. The interface is Bulgarian whatever the system's
 // language. Returns whether they were found.
 bool LoadQtTranslation();
 

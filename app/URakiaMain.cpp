@@ -217,14 +217,23 @@ void TFrmRakiaMain::CreateAboutBox() {
     DialogAbout = new QFrame(this);
     DialogAbout->setObjectName(QStringLiteral("DialogAbout"));
     DialogAbout->setGeometry(85, 178, 325, 210);
-    // Drawn inside the main window, it is still a dialog to a screen reader, named below.
+    // Drawn inside the main window, it is still a dialog to a screen reader, named by NameAboutBox.
     SetAccessibleRole(DialogAbout, QAccessible::Dialog);
     DialogAbout->hide();
     ShadowEffect10 = MakeShadow(QStringLiteral("ShadowEffect10"), 1, DialogAbout);
     auto* box = new QVBoxLayout(DialogAbout);
     box->setContentsMargins(2, 2, 2, 0);
     box->setSpacing(0);
+    CreateAboutTitle();
+    CreateAboutLines();
+    CreateAboutButton();
+    box->addWidget(ToolBar2);
+    box->addWidget(Layout5, 1);
+    box->addWidget(Layout4);
+    NameAboutBox();
+}
 
+void TFrmRakiaMain::CreateAboutTitle() {
     ToolBar2 = new QFrame(DialogAbout);
     ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
     ToolBar2->setFixedHeight(48);
@@ -233,7 +242,10 @@ void TFrmRakiaMain::CreateAboutBox() {
     auto* bar = new QHBoxLayout(ToolBar2);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->addWidget(LabelAbout, 0, Qt::AlignCenter);
+}
 
+// Version, copyright, and the mail and web links.
+void TFrmRakiaMain::CreateAboutLines() {
     Layout5 = new QWidget(DialogAbout);
     Layout5->setObjectName(QStringLiteral("Layout5"));
     auto* rows = new QVBoxLayout(Layout5);
@@ -262,7 +274,9 @@ void TFrmRakiaMain::CreateAboutBox() {
     rows->addStretch(1);
     connect(TextEmail, &TLinkLabel::Clicked, this, &TFrmRakiaMain::TextEmailClick);
     connect(TextURL, &TLinkLabel::Clicked, this, &TFrmRakiaMain::TextURLClick);
+}
 
+void TFrmRakiaMain::CreateAboutButton() {
     Layout4 = new QWidget(DialogAbout);
     Layout4->setObjectName(QStringLiteral("Layout4"));
     Layout4->setFixedHeight(47);
@@ -277,11 +291,9 @@ void TFrmRakiaMain::CreateAboutBox() {
     buttonRow->setContentsMargins(0, 0, 0, 5);
     buttonRow->addWidget(SpeedButton2, 0, Qt::AlignCenter);
     connect(SpeedButton2, &QToolButton::clicked, this, &TFrmRakiaMain::SpeedButton2Click);
+}
 
-    box->addWidget(ToolBar2);
-    box->addWidget(Layout5, 1);
-    box->addWidget(Layout4);
-
+void TFrmRakiaMain::NameAboutBox() {
     // A screen reader says the name of a dialog as the focus enters it, and of its lines reads
     // out only some of its own accord (Orca: a label of three words or more, no link): the name
     // holds them all, so that they are heard as the box opens.

@@ -73,6 +73,10 @@ private:
     void CreateTitleBar();
     void CreateMenu();
     void CreateAboutBox();
+    void CreateAboutTitle();
+    void CreateAboutLines();
+    void CreateAboutButton();
+    void NameAboutBox();
     void CreatePicture();
     void CreateKeys();
     void PlaceMenu();

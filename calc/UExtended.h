@@ -1,8 +1,10 @@
 #pragma once
 
 // A number in the x87's 80-bit extended format, computed with integers only, so that the
-// routines give the same bits wherever long double is another format (WebAssembly, ARM64,
-// MSVC) or the x87's precision control cannot be trusted.
+// routines give the same bits wherever long double is another format (WebAssembly, ARM64) or the
+// x87's precision control cannot be trusted. The integer arithmetic needs unsigned __int128, so
+// calc/ builds only with a compiler that has it: GCC or Clang, as every target of ours is built
+// (g++, MinGW-w64 g++, emscripten's clang).
 //
 // The fields are those of the x87's memory image: a 64-bit significand whose integer bit is
 // explicit, and a sign bit above a 15-bit exponent biased by 16383. Every operation rounds once

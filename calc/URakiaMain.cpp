@@ -26,11 +26,6 @@ TCorrectionResult AlcoholmeterCorrection(float Strength, float Temperature) {
     return ExtendedSteps::AlcoholmeterCorrection<Extended>(Strength, Temperature);
 }
 
-long double RoundToWhole(long double X) {
-    // Exact in any binary format, so long double serves wherever it is not the x87's.
-    return ExtendedSteps::RoundToWhole(X);
-}
-
 double RoundToHundredths(float X) {
     return ExtendedSteps::RoundToHundredths<Extended>(X);
 }

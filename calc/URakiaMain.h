@@ -31,9 +31,6 @@ extern const float CorrectionTable[CorrectionRows][CorrectionColumns];
 // round to 105 or more use the last column. Nothing outside the table is ever read.
 TCorrectionResult AlcoholmeterCorrection(float Strength, float Temperature);
 
-// Nearest whole number, ties to even (34.5 -> 34, 35.5 -> 36). Exact in any format of long double.
-long double RoundToWhole(long double X);
-
 // Nearest hundredth of a single-precision result, ties to even: removes the single-precision
 // error from the correction results (40.060001 -> 40.06).
 double RoundToHundredths(float X);

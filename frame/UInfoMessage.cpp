@@ -24,7 +24,6 @@ void SetUp(QMessageBox& box, const QString& text) {
     // Some desktops' styles give dialog buttons an icon; beside the single "OK" it says nothing.
     ok->setIcon(QIcon());
     box.setDefaultButton(QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
 }
 
 // The keyboard goes back to the window, and so to the field to be corrected, even where no
@@ -37,9 +36,8 @@ void GiveBackTheKeyboard(QWidget* owner) {
 } // namespace
 
 void ShowInfoMessage(const QString& text) {
-#ifdef __EMSCRIPTEN__
-    // A browser page cannot wait inside a handler: the box opens modal and the handler goes on,
-    // which changes nothing, as no handler does anything after its message.
+    // Not waited for: a browser page cannot wait inside a handler, and no handler does anything
+    // after its message, so the box opens modal to its window and the handler returns.
     auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Информация"), text,
                                 QMessageBox::Ok, QApplication::activeWindow());
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -47,11 +45,4 @@ void ShowInfoMessage(const QString& text) {
     const QPointer<QWidget> owner = box->parentWidget();
     QObject::connect(box, &QMessageBox::finished, box, [owner] { GiveBackTheKeyboard(owner); });
     box->open();
-#else
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Информация"), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    SetUp(box, text);
-    box.exec();
-    GiveBackTheKeyboard(box.parentWidget());
-#endif
 }

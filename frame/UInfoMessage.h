@@ -2,6 +2,6 @@
 
 #include <QString>
 
-// A modal information box with the text and a single default "OK" button; returns when the
-// user has closed it (in a browser, which cannot wait, as soon as it is open).
+// A window-modal information box with the text and a single default "OK" button. It returns as
+// soon as the box is open; closing the box gives the keyboard back to the window it covers.
 void ShowInfoMessage(const QString& text);

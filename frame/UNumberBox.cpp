@@ -58,10 +58,6 @@ void TNumberBox::SetMin(double min) {
     SetRange(min, std::max(min, max_));
 }
 
-void TNumberBox::SetMax(double max) {
-    SetRange(std::min(min_, max), max);
-}
-
 void TNumberBox::SetRange(double min, double max) {
     if (std::isnan(min) || std::isnan(max) || min > max)
         return;

@@ -21,7 +21,6 @@ public:
     double Min() const { return min_; }
     double Max() const { return max_; }
     void SetMin(double min);
-    void SetMax(double max);
     void SetRange(double min, double max);
 
     // Turns the typed text into the value (see NumberText::Commit).

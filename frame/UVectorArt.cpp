@@ -134,55 +134,65 @@ void ArcTo(QPainterPath& path, QPointF from, qreal rx, qreal ry, bool large, boo
     }
 }
 
-// Path data into the path: absolute commands, each with its numbers once. On a fault, what is
-// wrong.
-QString ReadPathData(QStringView data, QPainterPath& path) {
-    TNumberReader reader(data);
+using TPathNumbers = QVarLengthArray<qreal, 8>;
+
+// How many numbers each command that is drawn takes; none for a command that is not.
+std::optional<qsizetype> Arity(QChar command) {
+    switch (command.unicode()) {
+    case u'Z':
+        return 0;
+    case u'H':
+    case u'V':
+        return 1;
+    case u'M':
+    case u'L':
+    case u'T':
+        return 2;
+    case u'Q':
+        return 4;
+    case u'C':
+        return 6;
+    case u'A':
+        return 7;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The numbers that follow a command, up to the next command. On a fault, what is wrong.
+QString ReadNumbers(TNumberReader& reader, TPathNumbers& n) {
+    while (reader.AtNumber()) {
+        const std::optional<qreal> number = reader.Number();
+        if (!number)
+            return QStringLiteral("a number in the path data cannot be read");
+        n.append(*number);
+    }
+    return QString();
+}
+
+// An arc that the art draws: radii, no turn of its axes, and flags of 0 or 1. Otherwise what
+// is wrong.
+QString ArcFault(const TPathNumbers& n) {
+    if (n[0] == 0 || n[1] == 0)
+        return QStringLiteral("an arc with a zero radius is not drawn");
+    if (n[2] != 0)
+        return QStringLiteral("an arc with turned axes is not drawn");
+    if ((n[3] != 0 && n[3] != 1) || (n[4] != 0 && n[4] != 1))
+        return QStringLiteral("an arc's flags are not 0 or 1");
+    return QString();
+}
+
+// Where the path stands after each command, for the commands that go on from there.
+struct TPathPen {
+    explicit TPathPen(QPainterPath& drawn)
+        : path(drawn) {}
+
+    QPainterPath& path;
     QPointF current, subpathStart, lastControl;
     QChar lastCommand;
-    while (!reader.AtEnd()) {
-        const QChar command = reader.Take();
-        if (lastCommand.isNull() && command != u'M')
-            return QStringLiteral("the path data does not begin with a move");
-        QVarLengthArray<qreal, 8> n;
-        while (reader.AtNumber()) {
-            const std::optional<qreal> number = reader.Number();
-            if (!number)
-                return QStringLiteral("a number in the path data cannot be read");
-            n.append(*number);
-        }
-        qsizetype arity = 0;
-        switch (command.unicode()) {
-        case u'Z':
-            break;
-        case u'H':
-        case u'V':
-            arity = 1;
-            break;
-        case u'M':
-        case u'L':
-        case u'T':
-            arity = 2;
-            break;
-        case u'Q':
-            arity = 4;
-            break;
-        case u'C':
-            arity = 6;
-            break;
-        case u'A':
-            arity = 7;
-            break;
-        default: {
-            const bool relative = QStringLiteral("mlhvcsqtaz").contains(command);
-            return QStringLiteral("the %1path command \"%2\" is not drawn")
-                .arg(relative ? QStringLiteral("relative ") : QString(), command);
-        }
-        }
-        if (n.size() != arity)
-            return QStringLiteral("the path command \"%1\" has %2 numbers")
-                .arg(command)
-                .arg(n.size());
+
+    // One command with as many numbers as it takes. On a fault, what is wrong.
+    QString Draw(QChar command, const TPathNumbers& n) {
         const auto point = [&](qsizetype at) {
             return QPointF(n[at], n[at + 1]);
         };
@@ -224,19 +234,42 @@ QString ReadPathData(QStringView data, QPainterPath& path) {
             current = point(0);
             path.quadTo(lastControl, current);
             break;
-        case u'A': {
-            if (n[0] == 0 || n[1] == 0)
-                return QStringLiteral("an arc with a zero radius is not drawn");
-            if (n[2] != 0)
-                return QStringLiteral("an arc with turned axes is not drawn");
-            if ((n[3] != 0 && n[3] != 1) || (n[4] != 0 && n[4] != 1))
-                return QStringLiteral("an arc's flags are not 0 or 1");
+        case u'A':
+            if (QString fault = ArcFault(n); !fault.isEmpty())
+                return fault;
             ArcTo(path, current, n[0], n[1], n[3] != 0, n[4] != 0, point(5));
             current = point(5);
             break;
         }
-        }
         lastCommand = command;
+        return QString();
+    }
+};
+
+// Path data into the path: absolute commands, each with its numbers once. On a fault, what is
+// wrong.
+QString ReadPathData(QStringView data, QPainterPath& path) {
+    TNumberReader reader(data);
+    TPathPen pen(path);
+    while (!reader.AtEnd()) {
+        const QChar command = reader.Take();
+        if (pen.lastCommand.isNull() && command != u'M')
+            return QStringLiteral("the path data does not begin with a move");
+        TPathNumbers n;
+        if (QString fault = ReadNumbers(reader, n); !fault.isEmpty())
+            return fault;
+        const std::optional<qsizetype> arity = Arity(command);
+        if (!arity) {
+            const bool relative = QStringLiteral("mlhvcsqtaz").contains(command);
+            return QStringLiteral("the %1path command \"%2\" is not drawn")
+                .arg(relative ? QStringLiteral("relative ") : QString(), command);
+        }
+        if (n.size() != *arity)
+            return QStringLiteral("the path command \"%1\" has %2 numbers")
+                .arg(command)
+                .arg(n.size());
+        if (QString fault = pen.Draw(command, n); !fault.isEmpty())
+            return fault;
     }
     return QString();
 }
@@ -507,9 +540,13 @@ bool TVectorArt::ReadShape(QXmlStreamReader& xml, Shape& shape) {
             return Fail(xml, QStringLiteral("%1=\"%2\" is not a number").arg(name, value));
         geometry.insert(name.toString(), *number);
     }
-    if (group)
-        return true;
-    switch (kind) {
+    return group || ReadOutline(xml, shape, geometry, data);
+}
+
+// The outline of a path, rect or circle, from the attributes that give it.
+bool TVectorArt::ReadOutline(QXmlStreamReader& xml, Shape& shape,
+                             const QHash<QString, qreal>& geometry, const QString& data) {
+    switch (shape.kind) {
     case Kind::Path: {
         const QString fault = ReadPathData(data, shape.path);
         if (!fault.isEmpty())
@@ -582,6 +619,15 @@ bool TVectorArt::ReadGradient(QXmlStreamReader& xml) {
     gradient->setInterpolationMode(QGradient::ComponentInterpolation);
     gradient->setCoordinateMode(QGradient::ObjectMode);
     QGradientStops stops;
+    if (!ReadStops(xml, stops))
+        return false;
+    gradient->setStops(stops);
+    gradients_.insert(id, QBrush(*gradient));
+    return !xml.hasError();
+}
+
+// A gradient's <stop> elements, whose offsets rise.
+bool TVectorArt::ReadStops(QXmlStreamReader& xml, QGradientStops& stops) {
     while (xml.readNextStartElement()) {
         if (xml.name() != u"stop")
             return Fail(xml, QStringLiteral("<%1> inside a gradient is not drawn").arg(xml.name()));
@@ -616,9 +662,7 @@ bool TVectorArt::ReadGradient(QXmlStreamReader& xml) {
     }
     if (stops.isEmpty())
         return Fail(xml, QStringLiteral("a gradient without stops"));
-    gradient->setStops(stops);
-    gradients_.insert(id, QBrush(*gradient));
-    return !xml.hasError();
+    return true;
 }
 
 bool TVectorArt::ResolveGradients() {

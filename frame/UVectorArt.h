@@ -48,7 +48,6 @@ public:
     const QString& Error() const { return error_; }
     // The size the file gives the picture (its width and height).
     QSize DefaultSize() const { return size_; }
-    QRectF ViewBox() const { return viewBox_; }
 
     // Draws the picture stretched to the bounds, in the painter's coordinates; empty bounds
     // take the whole device. The painter is left as it was given.
@@ -90,7 +89,10 @@ private:
     bool ReadChildren(QXmlStreamReader& xml, const Style& style,
                       const QVarLengthArray<QTransform, 2>& transforms);
     bool ReadGradient(QXmlStreamReader& xml);
+    bool ReadStops(QXmlStreamReader& xml, QGradientStops& stops);
     bool ReadShape(QXmlStreamReader& xml, Shape& shape);
+    bool ReadOutline(QXmlStreamReader& xml, Shape& shape, const QHash<QString, qreal>& geometry,
+                     const QString& data);
     bool ResolveGradients();
     bool Fail(const QXmlStreamReader& xml, const QString& what);
     void Draw(QPainter* painter, const Shape& shape) const;

@@ -97,15 +97,6 @@ TEST(AlcoholmeterCorrection, CorrectsTheRoundedReadingInSinglePrecision) {
     EXPECT_EQ(RoundToHundredths(r.Corrected), 40.06);
 }
 
-TEST(Rounding, WholeNumberTiesGoToEven) {
-    const struct {
-        long double in, out;
-    } cases[] = {{34.5L, 34}, {35.5L, 36}, {19.5L, 20}, {20.5L, 20},  {14.5L, 14},
-                 {0.5L, 0},   {-0.5L, 0},  {-1.5L, -2}, {2.4999L, 2}, {1e30L, 1e30L}};
-    for (const auto& c : cases)
-        EXPECT_EQ(RoundToWhole(c.in), c.out) << double(c.in);
-}
-
 TEST(Rounding, HundredthsTiesGoToEven) {
     const struct {
         float in;

@@ -607,7 +607,9 @@ void AccessibilityTest::aMessageIsReadAsItIsToBeSpoken() {
     GuiTest::MessageWatcher watcher;
     const QString range = QStringLiteral("Въведeната стойност е извън обхвата 10 - 44°C.");
     ShowInfoMessage(range);
+    QVERIFY(watcher.CloseOpenBoxes());
     ShowInfoMessage(QStringLiteral("Въведете процент."));
+    QVERIFY(watcher.CloseOpenBoxes());
     QCOMPARE(watcher.Boxes().size(), 2);
     QCOMPARE(watcher.Boxes()[0].text, range);
     QCOMPARE(watcher.Boxes()[0].spoken,

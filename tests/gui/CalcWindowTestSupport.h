@@ -53,6 +53,8 @@ inline Boxes ClickCalculate(QWidget* window) {
         qFatal("the window has no Button1");
     Activate(window);
     QTest::mouseClick(button, Qt::LeftButton);
+    if (!watcher.CloseOpenBoxes())
+        qWarning("a message box stayed open");
     return watcher.Boxes();
 }
 
@@ -65,7 +67,7 @@ inline void TypeAll(const QList<QPair<TNumberBox*, QString>>& entries) {
 }
 
 // One information box with the message and a single "OK", opened while the field had the focus,
-// which it keeps after the box has closed.
+// which has the keyboard again once the box has closed.
 inline void VerifyRejected(const Boxes& boxes, const QString& message, QWidget* field) {
     QCOMPARE(boxes.size(), 1);
     const GuiTest::MessageWatcher::Seen& box = boxes.first();
@@ -76,6 +78,8 @@ inline void VerifyRejected(const Boxes& boxes, const QString& message, QWidget* 
     QCOMPARE(box.buttonText, QStringLiteral("OK"));
     QCOMPARE(box.focus.data(), field);
     QCOMPARE(field->window()->focusWidget(), field);
+    QVERIFY(!GuiTest::OpenMessageBox());
+    QTRY_COMPARE(QApplication::focusWidget(), field);
 }
 
 // Pressing Tab from the first widget visits the others in the order given and comes back to it.

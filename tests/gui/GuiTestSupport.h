@@ -51,9 +51,16 @@ inline void TypeInto(QLineEdit* field, const QString& text) {
         QTest::keyClicks(field, text);
 }
 
+// The message box that is open, modal, in front of the others; none when every box is closed.
+inline QMessageBox* OpenMessageBox() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return box && box->isVisible() ? box : nullptr;
+}
+
 // Watches for modal message boxes while a test acts. Each box that appears is recorded (its
 // text, and the widget that had the focus when it opened) and closed by clicking its button,
-// as a person would.
+// as a person would. A box does not hold up the action that opens it: CloseOpenBoxes waits
+// for the boxes that the action left open.
 class MessageWatcher : public QObject {
 public:
     struct Seen {
@@ -76,9 +83,17 @@ public:
     const QList<Seen>& Boxes() const { return boxes_; }
     void Clear() { boxes_.clear(); }
 
+    // Reads and closes every box that is open, the front one first, until none is left.
+    bool CloseOpenBoxes() {
+        return QTest::qWaitFor([this] {
+            Poll();
+            return !OpenMessageBox();
+        });
+    }
+
 private:
     void Poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QMessageBox* box = OpenMessageBox();
         if (!box || box == last_)
             return;
         last_ = box;

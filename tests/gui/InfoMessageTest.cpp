@@ -36,30 +36,27 @@ struct SeenBox {
     int iconSize = 0;
     QStringList buttons;
     bool okHasIcon = true;
+    bool closed = false;
 };
 
 // Shows an information message and reads the box while it is open, then closes it with "OK".
 SeenBox ShowAndRead(const QString& text) {
     SeenBox seen;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        poll.stop();
-        seen.icon = box->icon();
-        seen.iconPixmap = box->iconPixmap();
-        seen.ratio = box->devicePixelRatio();
-        seen.iconSize = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
-        for (const QAbstractButton* button : box->buttons())
-            seen.buttons << button->text();
-        QAbstractButton* ok = box->button(QMessageBox::Ok);
-        seen.okHasIcon = ok && !ok->icon().isNull();
-        QTest::mouseClick(ok, Qt::LeftButton);
-    });
-    poll.start();
     ShowInfoMessage(text);
+    QMessageBox* box = nullptr;
+    if (!QTest::qWaitFor([&box] { return (box = GuiTest::OpenMessageBox()) != nullptr; }))
+        return seen;
+    seen.icon = box->icon();
+    seen.iconPixmap = box->iconPixmap();
+    seen.ratio = box->devicePixelRatio();
+    seen.iconSize = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+    for (const QAbstractButton* button : box->buttons())
+        seen.buttons << button->text();
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    seen.okHasIcon = ok && !ok->icon().isNull();
+    if (ok)
+        QTest::mouseClick(ok, Qt::LeftButton);
+    seen.closed = QTest::qWaitFor([] { return !GuiTest::OpenMessageBox(); });
     return seen;
 }
 
@@ -94,6 +91,7 @@ private slots:
         QCOMPARE(box.iconPixmap.toImage(), art.Pixmap(box.iconPixmap.size(), box.ratio).toImage());
         QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
         QVERIFY(!box.okHasIcon);
+        QVERIFY(box.closed);
     }
 };
 

@@ -185,22 +185,18 @@ void KeyboardTest::CloseAndReturn(QWidget* window) {
 
 Message KeyboardTest::PressForMessage(Qt::Key key, Qt::Key answer, QWidget* window) {
     Message seen;
-    QTimer reader;
-    reader.callOnTimeout([&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        reader.stop();
+    Press(key);
+    QMessageBox* box = nullptr;
+    if (QTest::qWaitFor([&box] { return (box = GuiTest::OpenMessageBox()) != nullptr; })) {
         if (!QTest::qWaitForWindowActive(box))
             qWarning("the message box did not get the keyboard");
         seen.text = box->text();
         QAbstractButton* ok = box->button(QMessageBox::Ok);
         seen.okHadFocus = QTest::qWaitFor([ok] { return QApplication::focusWidget() == ok; });
         QTest::keyClick(box->windowHandle(), answer);
-    });
-    reader.start(5);
-    Press(key);
-    reader.stop();
+        if (!QTest::qWaitFor([] { return !GuiTest::OpenMessageBox(); }))
+            qWarning("the message box stayed open");
+    }
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window))
         qWarning("the window did not get the keyboard back");

@@ -365,16 +365,12 @@ void NumberBoxTest::focusFromTheKeyboardSelectsTheValue() {
         elsewhere_->hide();
         break;
     case ByFailedCheck: {
-        // The box is closed from the keyboard once it shows.
-        QTimer closer;
-        closer.callOnTimeout([&closer] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
-                closer.stop();
-                QTest::keyClick(box, Qt::Key_Return);
-            }
-        });
-        closer.start(5);
         QVERIFY(!RejectInput(field_, QStringLiteral("Въведете число.")));
+        // The box is closed from the keyboard once it shows.
+        QMessageBox* box = nullptr;
+        QVERIFY(QTest::qWaitFor([&box] { return (box = GuiTest::OpenMessageBox()) != nullptr; }));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(!GuiTest::OpenMessageBox());
         QVERIFY(Activate(window_));
         break;
     }

@@ -18,7 +18,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include <functional>
 #include <initializer_list>
@@ -46,14 +45,14 @@ bool Save(QWidget* window, const QDir& folder, const QString& name) {
 
 // Saves the message box that the action opens, then closes it.
 bool SaveMessage(const std::function<void()>& action, const QDir& folder, const QString& name) {
-    bool saved = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            saved = Save(box, folder, name);
-            box->accept();
-        }
-    });
     action();
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+        qWarning("no message box opened for %s", qPrintable(name));
+        return false;
+    }
+    const bool saved = Save(box, folder, name);
+    box->accept();
     return saved;
 }
 

@@ -107,6 +107,7 @@ private slots:
 
         GuiTest::MessageWatcher watcher;
         QTest::keyClick(button, Qt::Key_Space);
+        QVERIFY(watcher.CloseOpenBoxes());
         QVERIFY(watcher.Boxes().isEmpty());
         QCOMPARE(field->text(), GuiTest::Localised(shown));
         QCOMPARE(window->focusWidget(), button);

@@ -201,6 +201,7 @@ private slots:
         QVERIFY(VisiblePart(first) != first->rect());
         GuiTest::MessageWatcher watcher;
         QTest::keyClick(button, Qt::Key_Space);
+        QVERIFY(watcher.CloseOpenBoxes());
         QCOMPARE(watcher.Boxes().size(), 1);
         Activate(window);
         QCOMPARE(window->focusWidget(), first);

@@ -139,6 +139,8 @@ void SoakTest::randomUse() {
         const qsizetype boxesBefore = watcher_->Boxes().size();
         clicks_ = 1;
         Act();
+        // A message does not hold up the action that opened it: it is read and closed after.
+        watcher_->CloseOpenBoxes();
         const QList<GuiTest::MessageWatcher::Seen>& boxes = watcher_->Boxes();
         Expect(boxes.size() - boxesBefore <= clicks_,
                QStringLiteral("%1 click(s) showed %2 messages")

@@ -106,6 +106,7 @@ void WaylandSessionTest::menuOpensACalculatorWindowThatTakesInput() {
     Enter(FrmVelbomat->JelAlkGrad, QStringLiteral("40"));
     GuiTest::MessageWatcher watcher;
     ClickAt(FrmVelbomat->Button1);
+    QVERIFY(watcher.CloseOpenBoxes());
     QVERIFY(watcher.Boxes().isEmpty());
     QCOMPARE(FrmVelbomat->KolVod->text(), GuiTest::Localised(QStringLiteral("5.00")));
 }
@@ -117,6 +118,7 @@ void WaylandSessionTest::messageBoxIsModal() {
     Enter(FrmVelbomat->IZAlkGrad, QString());
     GuiTest::MessageWatcher watcher;
     ClickAt(FrmVelbomat->Button1);
+    QVERIFY(watcher.CloseOpenBoxes());
     QCOMPARE(watcher.Boxes().size(), 1);
     QCOMPARE(watcher.Boxes().first().title, QStringLiteral("Информация"));
     QCOMPARE(watcher.Boxes().first().text,
