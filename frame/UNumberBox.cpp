@@ -13,11 +13,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QValidator>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -44,6 +46,79 @@ TNumberBox::TNumberBox(QWidget* parent)
     setValidator(new TNumberFilter(this));
     setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     ShowValue();
+    longPress_.setSingleShot(true);
+    longPress_.setInterval(LongPressMs);
+    connect(&longPress_, &QTimer::timeout, this, &TNumberBox::LongPressed);
+}
+
+namespace {
+
+// A finger's press reaches the field as a mouse press that Qt made from the touch.
+bool ByFinger(const QMouseEvent* event) {
+    return event->source() != Qt::MouseEventNotSynthesized ||
+           event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
+}
+
+} // namespace
+
+bool TNumberBox::event(QEvent* event) {
+    // A finger held on the field opens its menu, as a long press does on a phone. Its press is
+    // held back until it is known to be a tap or a drag; a long press neither places the caret
+    // nor selects a word.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton && ByFinger(press)) {
+            heldPress_.reset(press->clone());
+            longPress_.start();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* move = static_cast<QMouseEvent*>(event);
+        if (heldPress_ && (move->position() - heldPress_->position()).manhattanLength() >=
+                              QGuiApplication::styleHints()->startDragDistance())
+            ReleaseHeldPress();
+        if (longPressed_)
+            return true;
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (heldPress_)
+            ReleaseHeldPress();
+        if (std::exchange(longPressed_, false))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QLineEdit::event(event);
+}
+
+void TNumberBox::ReleaseHeldPress() {
+    longPress_.stop();
+    const std::unique_ptr<QMouseEvent> press = std::move(heldPress_);
+    QLineEdit::event(press.get());
+}
+
+void TNumberBox::LongPressed() {
+    if (!heldPress_)
+        return;
+    const std::unique_ptr<QMouseEvent> press = std::move(heldPress_);
+    longPressed_ = true;
+    // The press gave the focus, and its release is not to select.
+    selectOnRelease_ = false;
+    // The menu acts on the whole value, as on one that the user has selected: a result is
+    // there to be copied.
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    if (!hasSelectedText())
+        selectAll();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, press->position().toPoint(),
+                           press->globalPosition().toPoint());
+    contextMenuEvent(&menu);
 }
 
 void TNumberBox::SetValue(double value) {

@@ -4,6 +4,10 @@
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <memory>
 
 // The numeric field: holds a double within [Min, Max] and shows it with two decimals, and holds
 // exactly the number it shows (see NumberText::Held). Typed text becomes a value only when
@@ -26,10 +30,14 @@ public:
     // Turns the typed text into the value (see NumberText::Commit).
     void Commit();
 
+    // How long a finger is held on the field before its menu opens, as on a phone.
+    static constexpr int LongPressMs = 500;
+
 signals:
     void ValueChanged(double value);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -50,6 +58,9 @@ private:
     // the field, is refused and changes nothing.
     bool InsertPasted(const QString& text);
     void PasteFrom(QClipboard::Mode mode);
+    // The finger's press, held back so far, reaches the field after all: a tap or a drag.
+    void ReleaseHeldPress();
+    void LongPressed();
 
     double value_ = 0;
     double min_ = 0;
@@ -61,4 +72,9 @@ private:
     // The program gave the field the focus, and the user has neither clicked nor typed in it
     // since.
     bool focusedByProgram_ = false;
+    // A finger's press, not yet known to be a tap, a drag or a long press.
+    std::unique_ptr<QMouseEvent> heldPress_;
+    QTimer longPress_;
+    // The finger still held after its long press opened the menu.
+    bool longPressed_ = false;
 };

@@ -10,8 +10,11 @@
 #include "frame/UNumberBox.h"
 #include "windows/UVelbomat.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
+#include <QPointingDevice>
 #include <QScreen>
 #include <QStyleHints>
 #include <QToolButton>
@@ -27,6 +30,7 @@ private slots:
     void firstTapAsksForTheDecimalKeypad();
     void firstTapAfterTheWindowOpensSelects();
     void pointerChangesNothing();
+    void longPressOpensTheMenuThatCopies();
 };
 
 void HandheldTest::initTestCase() {
@@ -41,8 +45,8 @@ void HandheldTest::touchStyleApplies() {
     // The desktop's sheet, and the touch sheet after it, which wins where the two differ.
     QFile touch(QStringLiteral(":/style/touch.qss"));
     QVERIFY(touch.open(QIODevice::ReadOnly));
-    QCOMPARE(qApp->styleSheet(), ProgramStyleSheet(false) + QLatin1Char('\n') +
-                                     QString::fromUtf8(touch.readAll()));
+    QCOMPARE(qApp->styleSheet(),
+             ProgramStyleSheet(false) + QLatin1Char('\n') + QString::fromUtf8(touch.readAll()));
 }
 
 void HandheldTest::mainWindowFillsTheScreen() {
@@ -126,6 +130,37 @@ void HandheldTest::pointerChangesNothing() {
         widget->setAttribute(Qt::WA_UnderMouse, false);
         QVERIFY2(under == away, qPrintable(widget->objectName()));
     }
+}
+
+void HandheldTest::longPressOpensTheMenuThatCopies() {
+    // A finger held on a result, as on a phone: the field's menu opens with the whole value
+    // selected, the caret stays where it was, and Copy puts the value on the clipboard.
+    QVERIFY(FrmVelbomat->isVisible());
+    TNumberBox* field = FrmVelbomat->KolVod;
+    field->SetValue(5);
+    QPointingDevice* finger = QTest::createTouchDevice();
+    QWindow* handle = FrmVelbomat->windowHandle();
+    const QPoint at = field->mapTo(FrmVelbomat, QPoint(4, field->height() / 2));
+    QGuiApplication::clipboard()->clear();
+    QTest::touchEvent(handle, finger).press(0, at, handle);
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = field->findChild<QMenu*>(QStringLiteral("FieldMenu"))) &&
+                menu->isVisible());
+    QTest::touchEvent(handle, finger).release(0, at, handle);
+    QVERIFY(menu->isVisible());
+    QCOMPARE(field->selectedText(), field->text());
+    auto* copy = menu->findChild<QAction*>(QStringLiteral("edit-copy"));
+    QVERIFY(copy && copy->isEnabled());
+    copy->trigger();
+    menu->close();
+    QCOMPARE(QGuiApplication::clipboard()->text(), GuiTest::Localised(QStringLiteral("5.00")));
+
+    // A quick tap is still a tap: it brings no menu.
+    QTest::touchEvent(handle, finger).press(0, at, handle);
+    QTest::touchEvent(handle, finger).release(0, at, handle);
+    QVERIFY(field->hasFocus());
+    QTest::qWait(2 * TNumberBox::LongPressMs);
+    QVERIFY(!field->findChild<QMenu*>(QStringLiteral("FieldMenu")));
 }
 
 QTEST_MAIN(HandheldTest)
