@@ -6,6 +6,7 @@
 #include "app/ULinkLabel.h"
 #include "app/UMenuHelper.h"
 #include "frame/UAccessibility.h"
+#include "frame/UCalcFrame.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
 #include "windows/URakiaSpirtomer.h"
@@ -154,12 +155,12 @@ TFrmRakiaMain::TFrmRakiaMain(TFormFactor form, QWidget* parent)
 TFrmRakiaMain::~TFrmRakiaMain() = default;
 
 void TFrmRakiaMain::CreateTitleBar() {
-    ToolBar1 = new QFrame(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setFixedHeight(48);
-    auto* bar = new QHBoxLayout(ToolBar1);
+    // The main window closes the program; it has no back arrow.
+    ToolBar1 = MakeTitleBar(this, false);
+    // The title keeps to one line, and the menu button fills the strip's height.
+    ToolBar1->setFixedHeight(CalcFrame::TitleBarHeight);
+    auto* bar = static_cast<QHBoxLayout*>(ToolBar1->layout());
     bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(0);
     Label5 = MakeLabel(QStringLiteral("Label5"), QStringLiteral(" Велбомат "), 20, ToolBar1);
     Label5->setFixedSize(257, 48);
     sbMenu = new QToolButton(ToolBar1);

@@ -105,7 +105,7 @@ void TCalcForm::BuildTitle(const TCalcWindowDecl& decl, QWidget* content) {
     // In the handheld form the strip stays at the top, as a phone's app bar does, so that its
     // back arrow is in reach wherever the window has scrolled to.
     const bool touch = Form().Touch;
-    titleBar_ = MakeTitleBar(touch ? static_cast<QWidget*>(this) : content, Form());
+    titleBar_ = MakeTitleBar(touch ? static_cast<QWidget*>(this) : content, Form().FillsScreen);
     titleLabel_ = MakeTitleLabel(titleBar_, decl.TitleName, decl.Title, decl.TitleFontPx);
     if (auto* outer = qobject_cast<QVBoxLayout*>(layout()); touch && outer)
         outer->insertWidget(0, titleBar_);

@@ -209,7 +209,7 @@ void AddBackButton(QFrame* bar) {
 
 } // namespace
 
-QFrame* MakeTitleBar(QWidget* parent, TFormFactor form) {
+QFrame* MakeTitleBar(QWidget* parent, bool backArrow) {
     auto* bar = new QFrame(parent);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setMinimumHeight(CalcFrame::TitleBarHeight);
@@ -219,7 +219,7 @@ QFrame* MakeTitleBar(QWidget* parent, TFormFactor form) {
     // Two lines of the title fit the strip with room to spare above and below them.
     row->setContentsMargins(0, CalcFrame::TitlePadding, 0, CalcFrame::TitlePadding);
     row->setSpacing(0);
-    if (form.FillsScreen)
+    if (backArrow)
         AddBackButton(bar);
     return bar;
 }

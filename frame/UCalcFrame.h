@@ -67,10 +67,10 @@ void KeepContentWhole(QScrollArea* box);
 // the frame's margin on every side and between them.
 QVBoxLayout* MakeDock(QWidget* host);
 
-// The title strip "ToolBar1" along the top of a window, 48 high, or taller when its title
-// needs two lines. Where windows fill the screen, it begins with the back arrow that closes the
-// window.
-QFrame* MakeTitleBar(QWidget* parent, TFormFactor form);
+// The title strip "ToolBar1" along the top of a window, the same on every window: 48 high, or
+// taller when its title needs two lines. A window that fills the screen has the strip begin
+// with the back arrow that closes it.
+QFrame* MakeTitleBar(QWidget* parent, bool backArrow);
 
 // The bold title on the left of the strip. A title wider than the strip wraps onto a second
 // line instead of being cut; the blanks that the text begins with indent every line.

@@ -72,7 +72,7 @@ TFrmRakiaManual::TFrmRakiaManual(TFormFactor form, QWidget* parent)
     // Where the window fills the screen, a strip above the text holds its back arrow.
     if (form.FillsScreen) {
         dock->setSpacing(3);
-        dock->addWidget(MakeTitleBar(this, form));
+        dock->addWidget(MakeTitleBar(this, true));
     }
 
     Memo1 = new QPlainTextEdit(this);

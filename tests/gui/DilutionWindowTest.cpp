@@ -207,15 +207,45 @@ private slots:
         QCOMPARE(window->KolVod->text(), GuiTest::Localised(QStringLiteral("500.00")));
     }
 
+    // Closed by its frame or by Ctrl+W, from a field being typed into: the window keeps every
+    // field, the text typed last committed. The main window takes no Ctrl+W: the program would
+    // end at a slip of the finger.
+    void keepsEveryFieldWhenClosedAndReopened_data() {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("frame") << false;
+        QTest::newRow("Ctrl+W") << true;
+    }
     void keepsEveryFieldWhenClosedAndReopened() {
+        QFETCH(bool, byKey);
         Calculate(QStringLiteral("45"), QStringLiteral("20"), QStringLiteral("40"));
         const QStringList before = FieldTexts(window);
-        QVERIFY(window->close());
+        if (byKey) {
+            Activate(window);
+            GuiTest::TypeInto(window->IzKol, QStringLiteral("30"));
+            QTest::keyClick(window->IzKol, Qt::Key_W, Qt::ControlModifier);
+        } else {
+            QVERIFY(window->close());
+        }
         QVERIFY(!window->isVisible());
 
         QVERIFY(ShowWindow(window));
-        QCOMPARE(FieldTexts(window), before);
+        QStringList after = FieldTexts(window);
+        if (byKey) {
+            QCOMPARE(window->IzKol->Value(), 30.0);
+            after.replace(after.indexOf(QStringLiteral("IzKol=") + window->IzKol->text()),
+                          QStringLiteral("IzKol=") + GuiTest::Localised(QStringLiteral("20.00")));
+        }
+        QCOMPARE(after, before);
         QCOMPARE(window->KolVod->Value(), 2.5);
+
+        if (byKey) {
+            FrmRakiaMain->show();
+            Activate(FrmRakiaMain);
+            QTest::keyClick(FrmRakiaMain, Qt::Key_W, Qt::ControlModifier);
+            QVERIFY(FrmRakiaMain->isVisible());
+            FrmRakiaMain->hide();
+            Activate(window);
+        }
     }
 };
 
