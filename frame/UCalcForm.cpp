@@ -73,7 +73,7 @@ TCalcForm::TCalcForm(const TCalcWindowDecl& decl, TFormFactor form, QWidget* par
     for (const TCheckedField& checked : checks_)
         lastInput = checked.Field;
     if (lastInput)
-        setTabOrder(lastInput, button_);
+        setTabOrder(lastInput, Button1);
     // The window opens ready for the first number.
     if (!checks_.empty())
         SetFirstInput(checks_.front().Field);
@@ -105,12 +105,12 @@ void TCalcForm::BuildTitle(const TCalcWindowDecl& decl, QWidget* content) {
     // In the handheld form the strip stays at the top, as a phone's app bar does, so that its
     // back arrow is in reach wherever the window has scrolled to.
     const bool touch = Form().Touch;
-    titleBar_ = MakeTitleBar(touch ? static_cast<QWidget*>(this) : content, Form().FillsScreen);
-    titleLabel_ = MakeTitleLabel(titleBar_, decl.TitleName, decl.Title, decl.TitleFontPx);
+    ToolBar1 = MakeTitleBar(touch ? static_cast<QWidget*>(this) : content, Form().FillsScreen);
+    titleLabel_ = MakeTitleLabel(ToolBar1, decl.TitleName, decl.Title, decl.TitleFontPx);
     if (auto* outer = qobject_cast<QVBoxLayout*>(layout()); touch && outer)
-        outer->insertWidget(0, titleBar_);
+        outer->insertWidget(0, ToolBar1);
     else
-        dock_->addWidget(titleBar_);
+        dock_->addWidget(ToolBar1);
 }
 
 QGroupBox* TCalcForm::BuildGroup(const TCalcWindowDecl& decl, const TGroupDecl& group,
@@ -177,19 +177,19 @@ void TCalcForm::BuildButton(const TCalcWindowDecl& decl, QWidget* content) {
         dock_->addStretch(1);
     const int stretch = spare == TSpareHeight::ToButton ? 1 : 0;
     if (decl.ButtonPanelName.isEmpty()) {
-        button_ = MakeCalculateButton(content, Form());
-        dock_->addWidget(button_, stretch);
+        Button1 = MakeCalculateButton(content, Form());
+        dock_->addWidget(Button1, stretch);
     } else {
         buttonPanel_ = new QWidget(content);
         buttonPanel_->setObjectName(decl.ButtonPanelName);
         auto* panel = new QVBoxLayout(buttonPanel_);
         panel->setContentsMargins(0, 0, 0, 0);
-        button_ = MakeCalculateButton(buttonPanel_, Form());
-        panel->addWidget(button_);
+        Button1 = MakeCalculateButton(buttonPanel_, Form());
+        panel->addWidget(Button1);
         dock_->addWidget(buttonPanel_, stretch);
     }
     if (decl.ButtonHeight > 0 && !touch)
-        button_->setFixedHeight(decl.ButtonHeight);
+        Button1->setFixedHeight(decl.ButtonHeight);
     if (spare == TSpareHeight::AfterButton && !touch)
         dock_->addStretch(1);
 }

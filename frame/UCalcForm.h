@@ -122,15 +122,17 @@ class TCalcForm : public TForm {
 public:
     TCalcForm(const TCalcWindowDecl& decl, TFormFactor form, QWidget* parent = nullptr);
 
+    // The title strip and the Calculate button, by the names every calculator window gives them.
+    QFrame* ToolBar1 = nullptr;
+    QPushButton* Button1 = nullptr;
+
     TNumberBox* Field(const QString& name) const;
     QLabel* Caption(const QString& name) const;
     QGroupBox* Group(const QString& name) const;
     // The panel named in the declaration, if any.
     QWidget* ButtonPanel() const { return buttonPanel_; }
     QScrollArea* ScrollBox() const { return scrollBox_; }
-    QFrame* TitleBar() const { return titleBar_; }
     QLabel* TitleLabel() const { return titleLabel_; }
-    QPushButton* CalculateButton() const { return button_; }
 
 protected:
     // Checks the inputs by their rules, in the declared order, and rejects the first that fails
@@ -162,9 +164,7 @@ private:
 
     QScrollArea* scrollBox_ = nullptr;
     QVBoxLayout* dock_ = nullptr;
-    QFrame* titleBar_ = nullptr;
     QLabel* titleLabel_ = nullptr;
-    QPushButton* button_ = nullptr;
     QWidget* buttonPanel_ = nullptr;
     QHash<QString, TNumberBox*> fields_;
     QHash<QString, QLabel*> captions_;

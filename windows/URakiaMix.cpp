@@ -83,7 +83,6 @@ TCalcWindowDecl Declaration() {
 
 TFrmRakiaMix::TFrmRakiaMix(TFormFactor form, QWidget* parent)
     : TCalcForm(Declaration(), form, parent) {
-    ToolBar1 = TitleBar();
     Label5 = TitleLabel();
     GroupBox1 = Group(QStringLiteral("GroupBox1"));
     LabelAlkGrad = Caption(QStringLiteral("LabelAlkGrad"));
@@ -95,7 +94,6 @@ TFrmRakiaMix::TFrmRakiaMix(TFormFactor form, QWidget* parent)
     Label3 = Caption(QStringLiteral("Label3"));
     Al2 = Field(QStringLiteral("Al2"));
     LI2 = Field(QStringLiteral("LI2"));
-    Button1 = CalculateButton();
     GroupBox3 = Group(QStringLiteral("GroupBox3"));
     Label4 = Caption(QStringLiteral("Label4"));
     Label6 = Caption(QStringLiteral("Label6"));

@@ -8,7 +8,6 @@ class TFrmRakiaMix : public TCalcForm {
 public:
     explicit TFrmRakiaMix(TFormFactor form, QWidget* parent = nullptr);
 
-    QFrame* ToolBar1 = nullptr;
     QLabel* Label5 = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QLabel* LabelAlkGrad = nullptr;
@@ -20,7 +19,6 @@ public:
     QLabel* Label3 = nullptr;
     TNumberBox* Al2 = nullptr;
     TNumberBox* LI2 = nullptr;
-    QPushButton* Button1 = nullptr;
     QGroupBox* GroupBox3 = nullptr;
     QLabel* Label4 = nullptr;
     QLabel* Label6 = nullptr;

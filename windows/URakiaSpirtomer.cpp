@@ -96,14 +96,12 @@ TCalcWindowDecl Declaration() {
 
 TFrmRakiaSpirtomer::TFrmRakiaSpirtomer(TFormFactor form, QWidget* parent)
     : TCalcForm(Declaration(), form, parent) {
-    ToolBar1 = TitleBar();
     Label5 = TitleLabel();
     GroupBox1 = Group(QStringLiteral("GroupBox1"));
     LabelAlkGrad = Caption(QStringLiteral("LabelAlkGrad"));
     Label1 = Caption(QStringLiteral("Label1"));
     AL = Field(QStringLiteral("AL"));
     TE = Field(QStringLiteral("TE"));
-    Button1 = CalculateButton();
     GroupBox2 = Group(QStringLiteral("GroupBox2"));
     Label2 = Caption(QStringLiteral("Label2"));
     Label3 = Caption(QStringLiteral("Label3"));

@@ -8,14 +8,12 @@ class TFrmRakiaSpirtomer : public TCalcForm {
 public:
     explicit TFrmRakiaSpirtomer(TFormFactor form, QWidget* parent = nullptr);
 
-    QFrame* ToolBar1 = nullptr;
     QLabel* Label5 = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QLabel* LabelAlkGrad = nullptr;
     QLabel* Label1 = nullptr;
     TNumberBox* AL = nullptr;
     TNumberBox* TE = nullptr;
-    QPushButton* Button1 = nullptr;
     QGroupBox* GroupBox2 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;

@@ -90,7 +90,6 @@ TFrmVelbomat::TFrmVelbomat(TFormFactor form, QWidget* parent)
     : TCalcForm(Declaration(), form, parent) {
     VertScrollBox1 = ScrollBox();
     Layout1 = VertScrollBox1->widget();
-    ToolBar1 = TitleBar();
     Label5 = TitleLabel();
     GroupBox1 = Group(QStringLiteral("GroupBox1"));
     LabelAlkGrad = Caption(QStringLiteral("LabelAlkGrad"));
@@ -104,7 +103,6 @@ TFrmVelbomat::TFrmVelbomat(TFormFactor form, QWidget* parent)
     GroupBox3 = Group(QStringLiteral("GroupBox3"));
     Label3 = Caption(QStringLiteral("Label3"));
     KolVod = Field(QStringLiteral("KolVod"));
-    Button1 = CalculateButton();
     connect(Button1, &QPushButton::clicked, this, &TFrmVelbomat::Button1Click);
 }
 

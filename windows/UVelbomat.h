@@ -10,7 +10,6 @@ public:
 
     QScrollArea* VertScrollBox1 = nullptr;
     QWidget* Layout1 = nullptr;
-    QFrame* ToolBar1 = nullptr;
     QLabel* Label5 = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QLabel* LabelAlkGrad = nullptr;
@@ -24,7 +23,6 @@ public:
     QGroupBox* GroupBox3 = nullptr;
     QLabel* Label3 = nullptr;
     TNumberBox* KolVod = nullptr;
-    QPushButton* Button1 = nullptr;
 
 public slots:
     void Button1Click();

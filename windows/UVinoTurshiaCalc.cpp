@@ -71,7 +71,6 @@ TCalcWindowDecl Declaration() {
 
 TFrmVinoTurshiaCalc::TFrmVinoTurshiaCalc(TFormFactor form, QWidget* parent)
     : TCalcForm(Declaration(), form, parent) {
-    ToolBar1 = TitleBar();
     LTitle = TitleLabel();
     // The mode titles have no leading blanks of their own, unlike the other windows' titles.
     LTitle->setIndent(LTitle->fontMetrics().horizontalAdvance(QStringLiteral("  ")));
@@ -83,7 +82,6 @@ TFrmVinoTurshiaCalc::TFrmVinoTurshiaCalc(TFormFactor form, QWidget* parent)
     GroupBox3 = Group(QStringLiteral("GroupBox3"));
     LKolichestvo = Caption(QStringLiteral("LKolichestvo"));
     EdResultKol = Field(QStringLiteral("EdResultKol"));
-    Button1 = CalculateButton();
 
     connect(this, &TForm::OnShow, this, &TFrmVinoTurshiaCalc::FormShow);
     connect(Button1, &QPushButton::clicked, this, &TFrmVinoTurshiaCalc::Button1Click);

@@ -23,7 +23,6 @@ public:
     // in the same mode, the window keeps what the user left in it.
     void SetMode(TSoluteMode whatCalc);
 
-    QFrame* ToolBar1 = nullptr;
     QLabel* LTitle = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QLabel* LVoda = nullptr;
@@ -33,7 +32,6 @@ public:
     QGroupBox* GroupBox3 = nullptr;
     QLabel* LKolichestvo = nullptr;
     TNumberBox* EdResultKol = nullptr;
-    QPushButton* Button1 = nullptr;
 
 public slots:
     void Button1Click();
