@@ -138,7 +138,8 @@ void HandheldTest::longPressOpensTheMenuThatCopies() {
     QVERIFY(FrmVelbomat->isVisible());
     TNumberBox* field = FrmVelbomat->KolVod;
     field->SetValue(5);
-    QPointingDevice* finger = QTest::createTouchDevice();
+    // Kept for the run, as Qt keeps every input device it was told of.
+    static QPointingDevice* const finger = QTest::createTouchDevice();
     QWindow* handle = FrmVelbomat->windowHandle();
     const QPoint at = field->mapTo(FrmVelbomat, QPoint(4, field->height() / 2));
     QGuiApplication::clipboard()->clear();
