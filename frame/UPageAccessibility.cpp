@@ -50,7 +50,11 @@ EM_JS(void, velbomat_mirror_sync, (const char* json), {
             element.inputMode = "decimal";
             element.autocomplete = "off";
             element.spellcheck = false;
-            element.addEventListener("focus", () => { act(id, "focus"); });
+            // The field selects its value as it gains the focus, and typing replaces it.
+            element.addEventListener("focus", () => {
+                act(id, "focus");
+                element.select();
+            });
             // The field's own rules take the text: what it holds afterwards is shown here.
             element.addEventListener("input", () => {
                 const held = act(id, "input", element.value);
@@ -98,7 +102,9 @@ EM_JS(void, velbomat_mirror_sync, (const char* json), {
         element.style.cssText = "position:absolute;margin:0;padding:0;border:0;outline:none;" +
                                 "box-sizing:border-box;background:transparent;" +
                                 "color:transparent;caret-color:transparent;font-size:16px;" +
-                                "overflow:visible;white-space:nowrap;pointer-events:none;";
+                                "overflow:visible;pointer-events:none;" +
+                                (kind === "prose" ? "white-space:normal;overflow:hidden;"
+                                                  : "white-space:nowrap;");
         return element;
     };
     const seen = new Set();
@@ -119,6 +125,18 @@ EM_JS(void, velbomat_mirror_sync, (const char* json), {
         if (named) {
             if (element.getAttribute("aria-label") !== name)
                 element.setAttribute("aria-label", name);
+        } else if (kind === "prose") {
+            // A long text is read paragraph by paragraph.
+            if (element.dataset.text !== value) {
+                element.dataset.text = value;
+                element.replaceChildren(...value.split("\n").filter((line) => line.trim()).map(
+                    (line) => {
+                        const paragraph = document.createElement("p");
+                        paragraph.style.margin = "0";
+                        paragraph.textContent = line;
+                        return paragraph;
+                    }));
+            }
         } else if (kind !== "box" && element.textContent !== name) {
             element.textContent = name;
         }
@@ -132,10 +150,6 @@ EM_JS(void, velbomat_mirror_sync, (const char* json), {
         }
         if (kind === "button" || kind === "item" || kind === "field")
             element.disabled = (flags & 2) !== 0 && kind !== "field";
-        if ((flags & 4) !== 0)
-            element.setAttribute("aria-hidden", "true");
-        else
-            element.removeAttribute("aria-hidden");
         const style = element.style;
         const px = (number) => number + "px";
         if (style.left !== px(x)) style.left = px(x);
@@ -156,10 +170,20 @@ EM_JS(void, velbomat_mirror_sync, (const char* json), {
     }
 });
 
-// The canvas says nothing to a screen reader: everything it shows is in the mirror.
+// The canvas says nothing to a screen reader: everything it shows is in the mirror. Chromium
+// does not hide a focusable element by its own aria-hidden (Qt makes the canvas editable, for
+// the clipboard), only by an ancestor's; Qt's hidden text input goes the same way.
 EM_JS(void, velbomat_mirror_hide_canvas, (), {
-    for (const canvas of document.querySelectorAll("canvas"))
-        canvas.setAttribute("aria-hidden", "true");
+    for (const hidden of document.querySelectorAll("canvas, body > input")) {
+        if (hidden.parentElement.dataset.velbomatHidden)
+            continue;
+        const wrapper = document.createElement("div");
+        wrapper.dataset.velbomatHidden = "1";
+        wrapper.setAttribute("aria-hidden", "true");
+        hidden.parentElement.insertBefore(wrapper, hidden);
+        wrapper.appendChild(hidden);
+        hidden.setAttribute("aria-hidden", "true");
+    }
     document.documentElement.lang = "bg";
 });
 
@@ -344,7 +368,6 @@ private:
             kind = QStringLiteral("item");
             break;
         case QAccessible::PushButton:
-        case QAccessible::Button:
         case QAccessible::ButtonMenu:
         case QAccessible::ButtonDropDown:
         case QAccessible::CheckBox:
@@ -355,7 +378,10 @@ private:
             kind = QStringLiteral("link");
             break;
         case QAccessible::EditableText:
-            kind = QStringLiteral("field");
+            // A numeric field is typed into; any other text box here is a read-only text to
+            // read (the guide).
+            kind = qobject_cast<TNumberBox*>(iface->object()) ? QStringLiteral("field")
+                                                              : QStringLiteral("prose");
             break;
         case QAccessible::StaticText: {
             // A field's caption is its name: said with the field, not again on its own.
@@ -388,6 +414,13 @@ private:
             flags |= 1;
         if (iface->state().disabled)
             flags |= 2;
+        if (kind == QLatin1String("prose")) {
+            // Nothing inside it is read apart from its text.
+            nodes.append(QJsonArray{double(id), double(parentId), kind, name,
+                                    iface->text(QAccessible::Value), rect.x() - parentRect.x(),
+                                    rect.y() - parentRect.y(), rect.width(), rect.height(), flags});
+            return;
+        }
         nodes.append(QJsonArray{double(id), double(parentId), kind, name,
                                 iface->text(QAccessible::Value), rect.x() - parentRect.x(),
                                 rect.y() - parentRect.y(), rect.width(), rect.height(), flags});
@@ -405,6 +438,7 @@ private:
         if (json == last_)
             return;
         last_ = json;
+        velbomat_mirror_hide_canvas();
         velbomat_mirror_sync(json.constData());
     }
 
