@@ -6,6 +6,7 @@
 
 #include "frame/UNumberBox.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QJsonArray>
@@ -279,11 +280,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::Paint:
+            // Only what shows text a reader reads: an animated picture repaints without end.
             // A focused field repaints for its caret's every blink; what it shows changes
             // only by typing, which is followed below.
-            if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && edit->hasFocus())
-                break;
-            Schedule();
+            if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && !edit->hasFocus())
+                Schedule();
+            else if (qobject_cast<QLabel*>(watched) || qobject_cast<QAbstractButton*>(watched))
+                Schedule();
             break;
         case QEvent::Show:
         case QEvent::Hide:
