@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "frame/UPageAccessibility.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -82,6 +83,7 @@ int main(int argc, char* argv[]) {
     SetProgramIdentity();
     LoadQtTranslation();
     ApplyStyle();
+    InstallPageAccessibility();
     OpenMainForm();
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include "frame/UAccessibility.h"
 #include "frame/UInfoMessage.h"
 #include "frame/UNumberBox.h"
+#include "frame/UPageAccessibility.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -312,8 +314,17 @@ void WriteResults(std::initializer_list<TResult> results) {
     // already has the focus: it takes the field for focused already and says the value alone.
     if (QAccessible::isActive())
         first->setFocus(Qt::OtherFocusReason);
-    for (const TResult& result : results)
+    QStringList said;
+    for (const TResult& result : results) {
         result.Field->SetValue(result.Value);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(result.Field);
+        QString name = iface ? iface->text(QAccessible::Name).trimmed() : QString();
+        if (name.endsWith(QLatin1Char(':')))
+            name.chop(1);
+        said.append(name + QStringLiteral(": ") + result.Field->text());
+    }
+    // A browser's screen reader sees none of the above: it is told the results in one piece.
+    AnnounceInPage(said.join(QStringLiteral(". ")));
     // On a short screen the results may lie below the button: nothing would seem to happen.
     if (QScrollArea* box = ScrollBoxOf(first))
         ShowWhole(box, first);
