@@ -144,7 +144,12 @@ class Run:
             self.page.screenshot(self.shots / f"{name}.png")
 
     def history(self):
-        found = self.page.call("Page.getNavigationHistory")
+        """Where the browser is in its history, and the entries; nothing while the page is
+        being replaced."""
+        try:
+            found = self.page.call("Page.getNavigationHistory")
+        except RuntimeError:
+            return None, []
         return found["currentIndex"], found["entries"]
 
     # --- what the user does -------------------------------------------------------------
@@ -313,7 +318,8 @@ class Run:
         widgets = self.widget(f"{window}/*")
         seen = {w["name"] for w in widgets if inside(w)}
         focusable = [w["name"] for w in widgets if w["focusable"]]
-        for _ in focusable:
+        # With one, Tab has nowhere to go in the window.
+        for _ in focusable if len(focusable) > 1 else ():
             before = next((w["name"] for w in self.widget(f"{window}/*") if w["focused"]), None)
             self.press_key("Tab", 9)
             try:
