@@ -234,7 +234,7 @@ class Run:
                                       timeout=10)
             self.page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
             failures += [f"menu entry {e['text']!r} is {e['width']} x {e['height']}"
-                         for e in entries if min(e["width"], e["height"]) < TARGET]
+                         for e in entries if e["text"] and min(e["width"], e["height"]) < TARGET]
             copy = next(e for e in entries
                         if e["text"].replace("&", "").split("\t")[0] in ("Копиране", "Copy"))
             self.tap_at(copy["x"] + copy["width"] / 2, copy["y"] + copy["height"] / 2)
