@@ -260,9 +260,25 @@ class Run:
     def open_from_menu(self, row, window):
         self.open_menu()
         menu = self.widget("FrmRakiaMain/LBMainMenu")
-        entry = self.widget(f"FrmRakiaMain/LBMainMenu:{row}")
-        if not (menu["y"] <= entry["y"] and entry["y"] + entry["height"] <= menu["y"] +
-                menu["height"]):
+
+        def entry_in_menu():
+            entry = self.settled(f"FrmRakiaMain/LBMainMenu:{row}")
+            return entry, (menu["y"] <= entry["y"] and
+                           entry["y"] + entry["height"] <= menu["y"] + menu["height"])
+
+        entry, whole = entry_in_menu()
+        if not whole and self.profile["touch"]:
+            # An entry below the menu's edge is pulled up by a finger, slowly enough not to
+            # fling the list.
+            x, y = menu["x"] + menu["width"] / 2, menu["y"] + menu["height"] - 10
+            self.touch(x, y)
+            for step in range(1, 11):
+                point = [{"x": x, "y": y - step * 20, "radiusX": 4, "radiusY": 4, "force": 1,
+                          "id": 0}]
+                self.page.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=point)
+            self.page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            entry, whole = entry_in_menu()
+        if not whole:
             raise AssertionError(f"menu entry {entry['text']!r} at {entry['y']} to "
                                  f"{entry['y'] + entry['height']} is outside the menu, at "
                                  f"{menu['y']} to {menu['y'] + menu['height']}")
