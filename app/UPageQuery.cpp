@@ -48,14 +48,52 @@ std::string PopupEntries() {
     return QJsonDocument(entries).toJson(QJsonDocument::Compact).toStdString();
 }
 
+// The part of the widget that its ancestors leave in sight (a scroll box's viewport clips what
+// has scrolled out of it), in the page's CSS pixels.
+QRect ShownPart(const QWidget* widget) {
+    QRect part(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+        part &= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    return part;
+}
+
+// Every named widget shown in the window: what it is, where, and whether it is whole in sight.
+std::string WindowWidgets(const QString& windowName) {
+    QWidget* window = FindWidget(windowName, QString());
+    if (!window)
+        return "null";
+    QJsonArray widgets;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        // Qt's own parts (a scroll box's viewport and bars) are named by Qt.
+        if (widget->objectName().isEmpty() || widget->objectName().startsWith(u"qt_") ||
+            !widget->isVisible())
+            continue;
+        const QRect rect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        widgets.append(QJsonObject{
+            {QStringLiteral("name"), widget->objectName()},
+            {QStringLiteral("class"), QString::fromLatin1(widget->metaObject()->className())},
+            {QStringLiteral("x"), rect.x()},
+            {QStringLiteral("y"), rect.y()},
+            {QStringLiteral("width"), rect.width()},
+            {QStringLiteral("height"), rect.height()},
+            {QStringLiteral("whole"), ShownPart(widget) == rect},
+            {QStringLiteral("focusable"), bool(widget->focusPolicy() & Qt::TabFocus)},
+            {QStringLiteral("focused"), widget->hasFocus()}});
+    }
+    return QJsonDocument(widgets).toJson(QJsonDocument::Compact).toStdString();
+}
+
 // "window/widget" or "window/list:row" (an entry of a list); the rectangle in the page's CSS
-// pixels, whether it is shown, and its text. "popup" gives the open pop-up menu's entries.
+// pixels, whether it is shown, and its text. "popup" gives the open pop-up menu's entries,
+// "window/*" the window's named widgets.
 std::string WidgetRect(const std::string& path) {
     if (path == "popup")
         return PopupEntries();
     const QString text = QString::fromStdString(path);
     const QString windowName = text.section(QLatin1Char('/'), 0, 0);
     QString name = text.section(QLatin1Char('/'), 1);
+    if (name == u"*")
+        return WindowWidgets(windowName);
     int row = -1;
     if (name.contains(QLatin1Char(':'))) {
         row = name.section(QLatin1Char(':'), 1).toInt();

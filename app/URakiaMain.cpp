@@ -417,6 +417,9 @@ void TFrmRakiaMain::sbMenuClick() {
     LBMainMenu->clearSelection();
     LBMainMenu->setVisible(!LBMainMenu->isVisible());
     if (LBMainMenu->isVisible()) {
+        // A list scrolls by whole entries: left where the last entry chosen put it, it would hide
+        // the first one.
+        LBMainMenu->scrollToTop();
         LBMainMenu->raise();
         // A list that gets the focus from the keyboard makes its first entry current; the
         // menu opens from a click and must show no entry highlighted.

@@ -72,8 +72,10 @@ void TForm::Show() {
     } else {
         // Where windows fill the screen (a handheld, a browser), the main one stays underneath
         // the others.
-        if (form_.FillsScreen)
+        if (form_.FillsScreen) {
+            Handheld::FollowHistory();
             setWindowState(windowState() | Qt::WindowFullScreen);
+        }
         show();
         if (this != mainForm && form_.FillsScreen)
             Handheld::WindowOpened(this);

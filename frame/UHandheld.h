@@ -10,6 +10,10 @@ namespace Handheld {
 // a viewport as narrow as a phone's held upright. Asked once, as the program starts.
 bool DeviceIsHandheld();
 
+// From now on the browser's history follows the windows that fill the page, one entry per window
+// open over the main one; the back gesture closes the top one. Called as the first of them shows.
+void FollowHistory();
+
 // A window other than the main one, filling the screen, came to the front: the browser's history
 // gets an entry for it, so that the back gesture closes it.
 void WindowOpened(QWidget* window);

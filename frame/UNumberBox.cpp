@@ -7,6 +7,8 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -85,12 +87,22 @@ bool TNumberBox::event(QEvent* event) {
             return true;
         break;
     }
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonRelease: {
         if (heldPress_)
             ReleaseHeldPress();
         if (std::exchange(longPressed_, false))
             return true;
-        break;
+        auto* release = static_cast<QMouseEvent*>(event);
+        const bool tapped = release->button() == Qt::LeftButton && ByFinger(release);
+        const bool handled = QLineEdit::event(event);
+        // The field that the press gave the focus may have scrolled into sight under the finger:
+        // QLineEdit asks for the keyboard only for a release inside it, and the finger lifted
+        // where the field was.
+        if (tapped && hasFocus() && !isReadOnly() &&
+            !rect().contains(release->position().toPoint()))
+            QGuiApplication::inputMethod()->show();
+        return handled;
+    }
     default:
         break;
     }

@@ -1,10 +1,12 @@
-"""The program in headless Chromium, as a phone and a desktop browser show it, in Bulgarian and
-in English: every window opened from the menu by taps, each calculator's worked example typed as
-a phone keyboard types it, each result read back through the clipboard, the windows closed by
-the back gesture, and the page reloaded without a network.
+"""The program in headless Chromium, as phones of several sizes (held upright and turned
+sideways, driven by touch) and a desktop browser (driven by the mouse) show it, in Bulgarian and
+in English: on each, every window opened from the menu by taps, checked to fit the screen with
+targets a finger can hit, each calculator's worked example typed as a phone keyboard types it.
+Some runs also copy each result (by a long press on a phone), tap into a field after a pause,
+walk the back gesture through reloads and forward steps, and reload the page without a network.
 
 Run from the checkout's root:
-    python3 -m tests.web.browser_test <site folder> [--screenshots <folder>]
+    python3 -m tests.web.browser_test <site folder> [--screenshots <folder>] [--only <profile>]
 """
 import argparse
 import json
@@ -14,14 +16,47 @@ import time
 
 from tests.web.cdp import Browser, Site
 
-PHONE = {
-    "name": "phone", "width": 390, "height": 844, "scale": 3, "mobile": True, "touch": True,
-    "user_agent": "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 "
-                  "(KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36",
-    "platform": "Linux armv8l",
-}
-DESKTOP = {"name": "desktop", "width": 1280, "height": 800, "scale": 1, "mobile": False,
-           "touch": False, "user_agent": None, "platform": "Linux x86_64"}
+ANDROID = ("Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) "
+           "Chrome/156.0.0.0 Mobile Safari/537.36")
+
+
+def phone(name, width, height, scale, landscape=False):
+    return {"name": name, "kind": "phone", "width": width, "height": height, "scale": scale,
+            "mobile": True, "touch": True, "landscape": landscape, "user_agent": ANDROID,
+            "platform": "Linux armv8l"}
+
+
+# CSS pixels and the device pixel ratio of phones from the smallest in use to the largest, and
+# one of them turned sideways.
+PHONE_320 = phone("phone-320", 320, 568, 2)
+PHONE_360 = phone("phone-360", 360, 800, 3)
+PHONE_390 = phone("phone-390", 390, 844, 3)
+PHONE_412 = phone("phone-412", 412, 915, 2.625)
+PHONE_430 = phone("phone-430", 430, 932, 3)
+LANDSCAPE = phone("landscape-844", 844, 390, 3, landscape=True)
+DESKTOP = {"name": "desktop", "kind": "desktop", "width": 1280, "height": 800, "scale": 1,
+           "mobile": False, "touch": False, "landscape": True, "user_agent": None,
+           "platform": "Linux x86_64"}
+
+# What each run checks besides every window's fit, targets and worked example: "copy" copies
+# each result (by a long press on a phone), "history" walks the back gesture through reloads and
+# forward steps, "reading" taps into a field after a pause, "offline" reloads without a server.
+# The screenshots of a run go to that subfolder of --screenshots, if it has one. Every phone in
+# Bulgarian; English, whose numbers differ, on one phone and the desktop.
+FULL = {"copy", "history", "reading", "offline"}
+RUNS = [
+    (PHONE_390, "bg-BG", FULL, ""),
+    (PHONE_320, "bg-BG", set(), None),
+    (PHONE_360, "bg-BG", set(), "360"),
+    (PHONE_412, "bg-BG", set(), None),
+    (PHONE_430, "bg-BG", set(), None),
+    (LANDSCAPE, "bg-BG", set(), "landscape"),
+    (PHONE_390, "en-US", {"copy", "reading"}, None),
+    (DESKTOP, "bg-BG", FULL, None),
+    (DESKTOP, "en-US", {"copy", "reading"}, None),
+]
+# The least side of whatever a finger taps, in CSS pixels.
+TARGET = 48
 
 # Menu row, window, what is typed into which field, and the results it must show.
 EXAMPLES = [
@@ -47,6 +82,7 @@ class Run:
         self.browser = Browser([f"--lang={language}"])
         self.page = self.browser.page
         self.site = site
+        self.menu_shot = False
         self.set_up()
 
     def set_up(self):
@@ -54,8 +90,8 @@ class Run:
         page.call("Page.enable")
         page.call("Emulation.setDeviceMetricsOverride", width=p["width"], height=p["height"],
                   deviceScaleFactor=p["scale"], mobile=p["mobile"],
-                  screenOrientation={"type": "portraitPrimary", "angle": 0} if p["mobile"]
-                  else {"type": "landscapePrimary", "angle": 0})
+                  screenOrientation={"type": "landscapePrimary", "angle": 90 if p["mobile"] else 0}
+                  if p["landscape"] else {"type": "portraitPrimary", "angle": 0})
         if p["touch"]:
             page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         agent = p["user_agent"] or page.call("Browser.getVersion")["userAgent"].replace(
@@ -77,14 +113,26 @@ class Run:
             f" return m && m.velbomatWidget ? m.velbomatWidget({json.dumps(path)}) : 'null'; }})()")
         return json.loads(found) if found else None
 
-    def wait_widget(self, path, what, test=lambda w: w["visible"], timeout=30):
+    def wait_until(self, get, test, what, timeout=30):
+        """Polls the program's state until it passes the test; fails with what it last was."""
         deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            found = self.widget(path)
-            if found and test(found):
+        while True:
+            found = get()
+            if test(found):
                 return found
-            time.sleep(0.1)
-        raise AssertionError(f"{self.name()}: waited for {what} ({path}): {self.widget(path)}")
+            if time.monotonic() > deadline:
+                raise AssertionError(f"{self.name()}: waited {timeout} s for {what}: {found}")
+            time.sleep(0.05)
+
+    def wait_widget(self, path, what, test=lambda w: w["visible"], timeout=30):
+        return self.wait_until(lambda: self.widget(path), lambda w: w is not None and test(w),
+                               f"{what} ({path})", timeout)
+
+    def redrawn(self):
+        """Waits until the canvas has been painted since now: Qt paints on the browser's
+        animation frames."""
+        self.page.evaluate("new Promise(done => requestAnimationFrame("
+                           "() => requestAnimationFrame(() => done(true))))")
 
     def name(self):
         return f"{self.profile['name']} {self.language}"
@@ -92,27 +140,65 @@ class Run:
     def shoot(self, name):
         if self.shots:
             self.shots.mkdir(parents=True, exist_ok=True)
+            self.redrawn()
             self.page.screenshot(self.shots / f"{name}.png")
 
+    def history(self):
+        """Where the browser is in its history, and the entries; nothing while the page is
+        being replaced."""
+        try:
+            found = self.page.call("Page.getNavigationHistory")
+        except RuntimeError:
+            return None, []
+        return found["currentIndex"], found["entries"]
+
     # --- what the user does -------------------------------------------------------------
+    def settled(self, path):
+        """The widget once it stays where it is from one painted frame to the next: a window
+        that scrolls a field into sight moves it."""
+        def place(w):
+            return w and (w["visible"], w["x"], w["y"], w["width"], w["height"])
+        last = None
+        while True:
+            w = self.wait_widget(path, "a widget to tap")
+            if place(w) == place(last):
+                return w
+            last = w
+            self.redrawn()
+
     def tap(self, path):
-        w = self.wait_widget(path, "a widget to tap")
+        w = self.settled(path)
         self.tap_at(w["x"] + w["width"] / 2, w["y"] + w["height"] / 2)
 
     def tap_at(self, x, y):
         if self.profile["touch"]:
-            point = [{"x": x, "y": y, "radiusX": 4, "radiusY": 4, "force": 1, "id": 0}]
-            self.page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
-            time.sleep(0.05)
+            self.touch(x, y)
             self.page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
         else:
             for kind in ("mousePressed", "mouseReleased"):
                 self.page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                                clickCount=1)
-        time.sleep(0.15)
 
-    def type_number(self, text):
-        """As a phone's keypad sends it, one key at a time, then its Enter."""
+    def touch(self, x, y):
+        point = [{"x": x, "y": y, "radiusX": 4, "radiusY": 4, "force": 1, "id": 0}]
+        self.page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
+
+    def tap_field(self, path):
+        self.tap(path)
+        self.wait_widget(path, "the field to take the focus", lambda w: w["focused"])
+        self.keyboard_up()
+
+    def keyboard_up(self):
+        """On a phone, waits for the keyboard: Qt's hidden input, which the keys go to, has the
+        browser's focus."""
+        if self.profile["touch"]:
+            self.page.wait_for("document.activeElement && "
+                               "document.activeElement.tagName === 'INPUT'", "the keyboard", 10)
+
+    def type_number(self, path, text):
+        """As a phone's keypad sends it, one key at a time, then its Enter. Each key is waited
+        for in the field."""
+        typed = ""
         for char in text.replace(".", self.point):
             if self.profile["touch"]:
                 self.page.call("Input.insertText", text=char)
@@ -120,102 +206,284 @@ class Run:
                 self.page.call("Input.dispatchKeyEvent", type="keyDown", text=char, key=char,
                                unmodifiedText=char)
                 self.page.call("Input.dispatchKeyEvent", type="keyUp", key=char)
-            time.sleep(0.03)
-        self.press_enter()
+            typed += char
+            self.wait_widget(path, f"{typed!r} typed", lambda w: w["text"].endswith(typed))
+        self.press_key("Enter", 13)
+        # Enter writes the value out in full.
+        self.wait_widget(path, f"{typed!r} entered", lambda w: w["text"] != typed)
 
-    def press_enter(self):
+    def press_key(self, key, code, modifiers=0):
         for kind in ("rawKeyDown", "keyUp"):
-            self.page.call("Input.dispatchKeyEvent", type=kind, key="Enter", code="Enter",
-                           windowsVirtualKeyCode=13, nativeVirtualKeyCode=13)
-        time.sleep(0.1)
+            self.page.call("Input.dispatchKeyEvent", type=kind, key=key, code=key,
+                           windowsVirtualKeyCode=code, nativeVirtualKeyCode=code,
+                           modifiers=modifiers)
+
+    def popup(self):
+        return self.widget("popup")
 
     def copied(self, path):
-        """Selects the field's value with a tap and copies it, by Ctrl+C on a desktop and by the
-        field's menu on a phone; then reads the browser's clipboard."""
+        """Copies the field's value, by a long press and the field's menu on a phone, by a click
+        and Ctrl+C on a desktop; then reads the browser's clipboard."""
         self.page.evaluate("navigator.clipboard.writeText('')", gesture=True)
-        self.tap(path)
+        failures = []
         if self.profile["touch"]:
-            # Apart from the tap by more than a double click's interval: otherwise the press
-            # would select the word under it.
-            time.sleep(0.6)
-            w = self.widget(path)
-            x, y = w["x"] + w["width"] * 3 / 4, w["y"] + w["height"] / 2
-            for kind in ("mousePressed", "mouseReleased"):
-                self.page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="right",
-                               clickCount=1)
-            entries = self.page.wait_for(
-                "qtLoader.module().velbomatWidget('popup') !== 'null' && "
-                "qtLoader.module().velbomatWidget('popup')", "the field's menu", timeout=10)
-            copy = next(e for e in json.loads(entries)
+            w = self.wait_widget(path, "a field to hold")
+            # The finger stays on the field until its menu is open.
+            self.touch(w["x"] + w["width"] / 2, w["y"] + w["height"] / 2)
+            entries = self.wait_until(self.popup, bool, "the field's menu after a long press",
+                                      timeout=10)
+            self.page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            failures += [f"menu entry {e['text']!r} is {e['width']} x {e['height']}"
+                         for e in entries if e["text"] and min(e["width"], e["height"]) < TARGET]
+            copy = next(e for e in entries
                         if e["text"].replace("&", "").split("\t")[0] in ("Копиране", "Copy"))
             self.tap_at(copy["x"] + copy["width"] / 2, copy["y"] + copy["height"] / 2)
         else:
-            for kind in ("rawKeyDown", "keyUp"):
-                self.page.call("Input.dispatchKeyEvent", type=kind, modifiers=2, key="c",
-                               code="KeyC", windowsVirtualKeyCode=67, nativeVirtualKeyCode=67)
+            self.tap(path)
+            self.wait_widget(path, "the value selected by a click",
+                             lambda w: w["focused"] and w["selected"] == w["text"])
+            self.press_key("c", 67, modifiers=2)
         # The program writes the browser's clipboard asynchronously.
-        deadline = time.monotonic() + 3
-        while True:
-            text = self.page.evaluate("navigator.clipboard.readText()", gesture=True)
-            if text or time.monotonic() > deadline:
-                return text
-            time.sleep(0.1)
+        text = self.wait_until(
+            lambda: self.page.evaluate("navigator.clipboard.readText()", gesture=True), bool,
+            "the clipboard", timeout=10)
+        self.wait_until(self.popup, lambda entries: entries is None, "the menu closed")
+        return text, failures
 
-    def open_from_menu(self, row, window):
+    def open_menu(self):
         self.tap("FrmRakiaMain/sbMenu")
         self.wait_widget("FrmRakiaMain/LBMainMenu", "the menu")
+        if not self.menu_shot:
+            self.menu_shot = True
+            self.shoot("menu")
+
+    def open_from_menu(self, row, window):
+        self.open_menu()
+        menu = self.widget("FrmRakiaMain/LBMainMenu")
+
+        def entry_in_menu():
+            entry = self.settled(f"FrmRakiaMain/LBMainMenu:{row}")
+            return entry, (menu["y"] <= entry["y"] and
+                           entry["y"] + entry["height"] <= menu["y"] + menu["height"])
+
+        entry, whole = entry_in_menu()
+        if not whole and self.profile["touch"]:
+            # An entry below the menu's edge is pulled up by a finger, slowly enough not to
+            # fling the list.
+            x, y = menu["x"] + menu["width"] / 2, menu["y"] + menu["height"] - 10
+            self.touch(x, y)
+            for step in range(1, 11):
+                point = [{"x": x, "y": y - step * 20, "radiusX": 4, "radiusY": 4, "force": 1,
+                          "id": 0}]
+                self.page.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=point)
+            self.page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            entry, whole = entry_in_menu()
+        if not whole:
+            raise AssertionError(f"menu entry {entry['text']!r} at {entry['y']} to "
+                                 f"{entry['y'] + entry['height']} is outside the menu, at "
+                                 f"{menu['y']} to {menu['y'] + menu['height']}")
         self.tap(f"FrmRakiaMain/LBMainMenu:{row}")
-        if window:
-            self.wait_widget(f"{window}/", window, lambda w: w["visible"] and w["active"])
+        self.wait_widget(f"{window}/", window, lambda w: w["visible"] and w["active"])
+
+    def browser_step(self, delta):
+        """The browser's back (-1) or forward (1) button; on a phone, the back gesture."""
+        index, entries = self.history()
+        self.page.call("Page.navigateToHistoryEntry", entryId=entries[index + delta]["id"])
+
+    def wait_closed(self, window):
+        self.wait_widget(f"{window}/", f"{window} closed", lambda w: not w["visible"])
 
     def close_window(self, window):
         if self.profile["touch"]:
-            # The phone's back gesture.
-            self.page.evaluate("history.back()")
+            self.browser_step(-1)
         else:
             # The back arrow of the window's title strip.
             self.tap(f"{window}/BackButton")
-        self.wait_widget(f"{window}/", f"{window} closed", lambda w: not w["visible"])
+        self.wait_closed(window)
 
     # --- the checks -----------------------------------------------------------------------
     def load(self):
         self.page.call("Page.navigate", url=self.site.url)
-        self.wait_widget("FrmRakiaMain/", "the main window", timeout=120)
-        time.sleep(0.5)
+        self.wait_widget("FrmRakiaMain/", "the main window", lambda w: w["visible"] and w["active"],
+                         timeout=120)
+        self.redrawn()
 
-    def check_examples(self):
+    def small_targets(self, window, names=("Button1", "BackButton", "sbMenu")):
+        """Whatever a finger taps in the window that is smaller than a finger."""
+        if not self.profile["touch"]:
+            return []
+        return [f"{window}: {w['name']} is {w['width']} x {w['height']}"
+                for w in self.widget(f"{window}/*")
+                if (w["class"] == "TNumberBox" or w["name"] in names)
+                and min(w["width"], w["height"]) < TARGET]
+
+    def unfit(self, window):
+        """What of the window is never whole on the screen: each widget must lie inside the
+        page's viewport, or come into it as the keyboard's Tab moves the focus through the
+        window (a field that takes the focus scrolls into sight, with the widgets around it)."""
+        problems = []
+        width, height = self.page.evaluate("[innerWidth, innerHeight]")
+        frame = self.widget(f"{window}/")
+        if (frame["x"], frame["y"], frame["width"], frame["height"]) != (0, 0, width, height):
+            problems.append(f"{window} is not the page's {width} x {height}: {frame}")
+
+        def inside(w):
+            return (w["whole"] and w["x"] >= 0 and w["y"] >= 0 and
+                    w["x"] + w["width"] <= width and w["y"] + w["height"] <= height)
+
+        widgets = self.widget(f"{window}/*")
+        seen = {w["name"] for w in widgets if inside(w)}
+        focusable = [w["name"] for w in widgets if w["focusable"]]
+        # With one, Tab has nowhere to go in the window.
+        for _ in focusable if len(focusable) > 1 else ():
+            before = next((w["name"] for w in self.widget(f"{window}/*") if w["focused"]), None)
+            self.press_key("Tab", 9)
+            try:
+                widgets = self.wait_until(
+                    lambda: self.widget(f"{window}/*"),
+                    lambda ws: ws is not None and any(w["focused"] and w["name"] != before and inside(w)
+                                   for w in ws),
+                    f"the focus to move from {before} to a widget in sight", timeout=5)
+            except AssertionError as error:
+                problems.append(str(error))
+                break
+            seen |= {w["name"] for w in widgets if inside(w)}
+        problems += [f"{window}: {w['name']} ({w['x']}, {w['y']}, {w['width']} x {w['height']})"
+                     f" is never whole on the {width} x {height} screen"
+                     for w in widgets if w["name"] not in seen and w["height"] <= height
+                     and w["width"] <= width]
+        return problems
+
+    def check_main(self):
+        problems = self.unfit("FrmRakiaMain") + self.small_targets("FrmRakiaMain")
+        self.open_menu()
+        if self.profile["touch"]:
+            row = 0
+            while (entry := self.widget(f"FrmRakiaMain/LBMainMenu:{row}"))["width"]:
+                if min(entry["width"], entry["height"]) < TARGET:
+                    problems.append(f"menu entry {entry['text']!r} is {entry['width']} x "
+                                    f"{entry['height']}")
+                row += 1
+        self.tap("FrmRakiaMain/sbMenu")
+        self.wait_widget("FrmRakiaMain/LBMainMenu", "the menu closed", lambda w: not w["visible"])
+        return problems
+
+    def check_examples(self, copy):
         failures = []
         for name, row, window, typed, results in EXAMPLES:
             self.open_from_menu(row, window)
+            failures += self.small_targets(window)
             for field, text in typed:
-                self.tap(f"{window}/{field}")
-                self.type_number(text)
+                self.tap_field(f"{window}/{field}")
+                self.type_number(f"{window}/{field}", text)
             self.tap(f"{window}/Button1")
-            time.sleep(0.3)
             for field, expected in results:
                 expected = expected.replace(".", self.point)
-                got = self.copied(f"{window}/{field}")
-                if got != expected:
-                    shown = self.widget(f"{window}/{field}")["text"]
-                    failures.append(f"{name}: {field} copied {got!r}, shows {shown!r}, "
-                                    f"expected {expected!r}")
+                try:
+                    self.wait_widget(f"{window}/{field}", f"{name}: {field} = {expected}",
+                                     lambda w: w["text"] == expected, timeout=10)
+                except AssertionError as error:
+                    failures.append(str(error))
             self.shoot(name)
+            for field, expected in results if copy else ():
+                expected = expected.replace(".", self.point)
+                got, problems = self.copied(f"{window}/{field}")
+                failures += [f"{name}: {field}: {p}" for p in problems]
+                if got != expected:
+                    failures.append(f"{name}: {field} copied {got!r}, expected {expected!r}")
+            failures += self.unfit(window)
             self.close_window(window)
         return failures
 
+    def check_reading(self):
+        """A user opens a window, reads it for a while, then taps into its first field and types
+        a number: the number replaces the value there."""
+        _, row, window, typed, _ = EXAMPLES[0]
+        field = f"{window}/{typed[0][0]}"
+        self.open_from_menu(row, window)
+        self.wait_widget(field, "the first field focused by the program", lambda w: w["focused"])
+        time.sleep(2)  # the user reading: the scenario itself, not a wait for the program
+        self.tap(field)
+        self.keyboard_up()
+        self.type_number(field, "60")
+        expected = "60.00".replace(".", self.point)
+        try:
+            self.wait_widget(field, f"{expected} after 60 was typed",
+                             lambda w: w["text"] == expected, timeout=5)
+            failures = []
+        except AssertionError as error:
+            failures = [str(error)]
+        self.close_window(window)
+        return failures
+
+    def check_history(self):
+        """One back gesture closes the top window, whatever came before; at the main window the
+        browser's Back leaves the page. With no window open the browser stands at the page's own
+        entry, with one open at the entry after it."""
+        page_index, entries = self.history()
+        page_url = entries[page_index]["url"]
+
+        def at(offset, what):
+            self.wait_until(lambda: self.history()[0], lambda i: i == page_index + offset,
+                            f"the history at the page's entry + {offset} {what}", timeout=10)
+
+        def opened(row, window):
+            self.open_from_menu(row, window)
+            at(1, f"with {window} open")
+
+        def back(window):
+            self.browser_step(-1)
+            self.wait_closed(window)
+            at(0, f"with {window} closed by Back")
+
+        names = {row: window for _, row, window, _, _ in EXAMPLES}
+        # A window closed by its back arrow takes its entry back.
+        opened(0, names[0])
+        self.tap(f"{names[0]}/BackButton")
+        self.wait_closed(names[0])
+        at(0, "after the back arrow")
+        # A window opened while the browser is still stepping back from the one just closed.
+        self.open_from_menu(1, names[1])
+        self.tap(f"{names[1]}/BackButton")
+        self.open_from_menu(2, names[2])
+        self.wait_widget(f"{names[1]}/", f"{names[1]} closed", lambda w: not w["visible"])
+        at(1, f"with {names[2]} opened as {names[1]} closed")
+        back(names[2])
+        # Back, then Forward: the window does not come back, and the forward step is taken
+        # back.
+        opened(3, names[3])
+        back(names[3])
+        self.browser_step(1)
+        at(0, "after Forward")
+        self.wait_widget(f"{names[3]}/", f"{names[3]} still closed", lambda w: not w["visible"])
+        # A reload with a window open starts at the main window, at the page's entry.
+        opened(2, names[2])
+        self.page.call("Page.reload")
+        self.wait_widget("FrmRakiaMain/", "the main window after the reload",
+                         lambda w: w["visible"] and w["active"], timeout=120)
+        at(0, "after the reload")
+        opened(0, names[0])
+        back(names[0])
+        # Back at the main window leaves the page.
+        self.browser_step(-1)
+        self.wait_until(self.history, lambda h: h[0] == page_index - 1 and
+                        h[1][page_index - 1]["url"] != page_url, "the page left", timeout=10)
+        self.load()
+        return []
+
     def check_guide_and_about(self):
         self.open_from_menu(GUIDE_ROW, "FrmRakiaManual")
+        failures = self.small_targets("FrmRakiaManual") + self.unfit("FrmRakiaManual")
         self.shoot("guide")
         self.close_window("FrmRakiaManual")
-        self.tap("FrmRakiaMain/sbMenu")
-        self.wait_widget("FrmRakiaMain/LBMainMenu", "the menu")
-        self.shoot("menu")
+        self.open_menu()
         self.tap(f"FrmRakiaMain/LBMainMenu:{ABOUT_ROW}")
         self.wait_widget("FrmRakiaMain/DialogAbout", "the About box")
         self.shoot("about")
         self.tap("FrmRakiaMain/SpeedButton2")
         self.wait_widget("FrmRakiaMain/DialogAbout", "the About box closed",
                          lambda w: not w["visible"])
+        return failures
 
     def check_offline(self):
         # The service worker has kept every file by now: with the server gone, a reload opens
@@ -226,44 +494,59 @@ class Run:
         self.site.stop()
         self.page.call("Page.reload", ignoreCache=False)
         self.wait_widget("FrmRakiaMain/", "the main window offline", timeout=120)
+        return []
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site", type=pathlib.Path)
     parser.add_argument("--screenshots", type=pathlib.Path)
-    parser.add_argument("--only", help="phone or desktop")
+    parser.add_argument("--only", help="phone, desktop, or a profile's name such as phone-360")
     arguments = parser.parse_args()
     failures = []
-    for profile in (PHONE, DESKTOP):
-        if arguments.only and profile["name"] != arguments.only:
+    suite_started = time.monotonic()
+    for profile, language, checks, shots_folder in RUNS:
+        if arguments.only and arguments.only not in (profile["kind"], profile["name"]):
             continue
-        for language in ("bg-BG", "en-US"):
-            site = Site(arguments.site)
-            shots = arguments.screenshots if (profile is PHONE and language == "bg-BG") else None
-            run = Run(site, profile, language, shots)
-            started = time.monotonic()
-            try:
-                run.load()
-                run.shoot("main")
-                problems = run.check_examples()
-                run.check_guide_and_about()
-                run.check_offline()
-                failures += [f"{run.name()}: {p}" for p in problems]
-                print(f"    {run.name()}: {'FAILED' if problems else 'passed'} "
-                      f"({time.monotonic() - started:.0f} s)", flush=True)
-            except Exception as error:  # the next profile still runs
-                failures.append(f"{run.name()}: {error}")
-                print(f"    {run.name()}: FAILED: {error}", flush=True)
-                run.shoot(f"failure-{profile['name']}-{language}")
-            finally:
-                run.close()
+        site = Site(arguments.site)
+        shots = (arguments.screenshots / shots_folder
+                 if arguments.screenshots and shots_folder is not None else None)
+        run = Run(site, profile, language, shots)
+        started = time.monotonic()
+        step = "load"
+        try:
+            run.load()
+            run.shoot("main")
+            problems = []
+            for step, check in [("main", run.check_main),
+                                ("examples", lambda: run.check_examples("copy" in checks)),
+                                ("guide", run.check_guide_and_about),
+                                ("reading", run.check_reading), ("history", run.check_history),
+                                ("offline", run.check_offline)]:
+                if step in ("main", "examples", "guide") or step in checks:
+                    problems += [f"{step}: {p}" for p in check()]
+            failures += [f"{run.name()}: {p}" for p in problems]
+            print(f"    {run.name()}: {'FAILED' if problems else 'passed'} "
+                  f"({time.monotonic() - started:.0f} s)", flush=True)
+        except Exception as error:  # the next profile still runs
+            failures.append(f"{run.name()}: {step}: {error}")
+            print(f"    {run.name()}: FAILED in {step}: {error}", flush=True)
+            if arguments.screenshots:
+                run.shots = arguments.screenshots
                 try:
-                    site.stop()
+                    run.shoot(f"failure-{profile['name']}-{language}")
                 except Exception:
                     pass
+        finally:
+            run.close()
+            try:
+                site.stop()
+            except Exception:
+                pass
     for failure in failures:
         print(failure, file=sys.stderr)
+    print(f"    {'FAILED' if failures else 'passed'} in {time.monotonic() - suite_started:.0f} s",
+          flush=True)
     sys.exit(1 if failures else 0)
 
 
