@@ -348,9 +348,11 @@ class Run:
                 problems.append(str(error))
                 break
             seen |= {w["name"] for w in widgets if inside(w)}
+        # What is taller than the window's scrolling part cannot be seen whole by scrolling.
+        room = min([w["height"] for w in widgets if w["class"] == "QScrollArea"] + [height])
         problems += [f"{window}: {w['name']} ({w['x']}, {w['y']}, {w['width']} x {w['height']})"
                      f" is never whole on the {width} x {height} screen"
-                     for w in widgets if w["name"] not in seen and w["height"] <= height
+                     for w in widgets if w["name"] not in seen and w["height"] <= room
                      and w["width"] <= width]
         return problems
 
