@@ -83,7 +83,10 @@ int main(int argc, char* argv[]) {
     SetProgramIdentity();
     LoadQtTranslation();
     ApplyStyle();
-    InstallPageAccessibility();
+    // In the handheld form only, for now: in a desktop browser the mirror takes the keys that
+    // the canvas should get.
+    if (ProgramForm().Touch)
+        InstallPageAccessibility();
     OpenMainForm();
     return QApplication::exec();
 }
