@@ -15,7 +15,8 @@ import pathlib
 import sys
 import time
 
-from tests.web.browser_test import ABOUT_ROW, GUIDE_ROW, PHONE, Run
+from tests.web.browser_test import ABOUT_ROW, GUIDE_ROW, Run
+from tests.web.browser_test import PHONE_390 as PHONE
 from tests.web.cdp import Site
 
 # Menu row, the window's title, what is put into which field and the results it must show.
