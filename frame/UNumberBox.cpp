@@ -8,8 +8,8 @@
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
-#include <QInputMethod>
 #include <QIcon>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
