@@ -4,6 +4,7 @@
 #include "app/URakiaMain.h"
 #include "frame/UAccessibility.h"
 #include "frame/UHandheld.h"
+#include "frame/UPageAccessibility.h"
 #include "frame/UProgramStyle.h"
 #include "frame/UVectorArt.h"
 #include "windows/URakiaManual.h"
@@ -144,7 +145,12 @@ constexpr int ProgramIconLargest = 128;
 void CreateMainForm() {
     // Before any window exists: Qt keeps the interface it first made for a widget.
     InstallAccessibleInterfaces();
-    FrmRakiaMain = new TFrmRakiaMain(ProgramForm());
+    const TFormFactor form = ProgramForm();
+    // In the handheld form only, for now: in a desktop browser the page's mirror takes the keys
+    // that the canvas should get.
+    if (form.Touch)
+        InstallPageAccessibility();
+    FrmRakiaMain = new TFrmRakiaMain(form);
     TForm::SetMainForm(FrmRakiaMain);
 }
 

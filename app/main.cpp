@@ -1,5 +1,4 @@
 #include "app/Startup.h"
-#include "frame/UPageAccessibility.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -83,10 +82,6 @@ int main(int argc, char* argv[]) {
     SetProgramIdentity();
     LoadQtTranslation();
     ApplyStyle();
-    // In the handheld form only, for now: in a desktop browser the mirror takes the keys that
-    // the canvas should get.
-    if (ProgramForm().Touch)
-        InstallPageAccessibility();
     OpenMainForm();
     return QApplication::exec();
 }

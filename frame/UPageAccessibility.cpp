@@ -30,6 +30,8 @@ namespace {
 // canvas as before, and a screen reader activates an element by its own action, not by a touch.
 // nodes: [id, parent id, kind, name, value, x, y, width, height, flags], parents first, in
 // reading order; x and y are relative to the parent.
+// The page's scripts are JavaScript, which clang-format would break apart.
+// clang-format off
 EM_JS(void, velbomat_mirror_sync, (const char* json), {
     const nodes = JSON.parse(UTF8ToString(json));
     let mirror = Module.velbomatMirror;
@@ -37,94 +39,82 @@ EM_JS(void, velbomat_mirror_sync, (const char* json), {
         const root = document.createElement("div");
         root.id = "velbomat-access";
         root.lang = "bg";
-        root.style.cssText =
-            "position:fixed;left:0;top:0;width:0;height:0;" + "pointer-events:none;z-index:1;";
+        root.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;" +
+                             "pointer-events:none;z-index:1;";
         document.body.appendChild(root);
         mirror = Module.velbomatMirror = {root : root, elements : new Map()};
     }
-    const act = (id, kind, text) = > Module.velbomatAccessibleAct(id, kind, text || "");
-    const make = (id, kind) = > {
+    const act = (id, kind, text) => Module.velbomatAccessibleAct(id, kind, text || "");
+    const make = (id, kind) => {
         let element;
-        if (kind == = "field") {
+        if (kind === "field") {
             element = document.createElement("input");
             element.type = "text";
             element.inputMode = "decimal";
             element.autocomplete = "off";
             element.spellcheck = false;
             // The field selects its value as it gains the focus, and typing replaces it.
-            element.addEventListener(
-                "focus", () = > {
-                    act(id, "focus");
-                    element.select();
-                });
+            element.addEventListener("focus", () => {
+                act(id, "focus");
+                element.select();
+            });
             // The field's own rules take the text: what it holds afterwards is shown here.
-            element.addEventListener(
-                "input", () = > {
-                    const held = act(id, "input", element.value);
-                    element.dataset.held = held;
-                    if (element.value != = held)
-                        element.value = held;
-                });
-            const commit = () = > {
+            element.addEventListener("input", () => {
+                const held = act(id, "input", element.value);
+                element.dataset.held = held;
+                if (element.value !== held)
+                    element.value = held;
+            });
+            const commit = () => {
                 const held = act(id, "commit");
                 element.dataset.held = held;
                 element.value = held;
             };
             element.addEventListener("change", commit);
-            element.addEventListener(
-                "keydown", (event) = > {
-                    if (event.key == = "Enter")
-                        commit();
-                });
-        } else if (kind == = "button" || kind == = "item" || kind == = "link") {
-            element = document.createElement(kind == = "link" ? "a" : "button");
-            if (kind == = "button")
+            element.addEventListener("keydown", (event) => {
+                if (event.key === "Enter")
+                    commit();
+            });
+        } else if (kind === "button" || kind === "item" || kind === "link") {
+            element = document.createElement(kind === "link" ? "a" : "button");
+            if (kind === "button")
                 element.type = "button";
-            if (kind == = "item")
+            if (kind === "item")
                 element.setAttribute("role", "menuitem");
-            if (kind == = "link")
+            if (kind === "link")
                 element.href = "#";
-            element.addEventListener(
-                "click", (event) = > {
-                    event.preventDefault();
-                    act(id, "press");
-                });
-            element.addEventListener(
-                "focus", () = > { act(id, "focus"); });
+            element.addEventListener("click", (event) => {
+                event.preventDefault();
+                act(id, "press");
+            });
+            element.addEventListener("focus", () => { act(id, "focus"); });
         } else {
             element = document.createElement("div");
-            const roles = {
-                window : "region",
-                dialog : "dialog",
-                alert : "alertdialog",
-                group : "group",
-                menu : "menu",
-                title : "heading",
-                img : "img"
-            };
+            const roles = {window : "region", dialog : "dialog", alert : "alertdialog",
+                           group : "group", menu : "menu", title : "heading", img : "img"};
             if (roles[kind])
                 element.setAttribute("role", roles[kind]);
-            if (kind == = "title")
+            if (kind === "title")
                 element.setAttribute("aria-level", "1");
-            if (kind == = "dialog" || kind == = "alert")
+            if (kind === "dialog" || kind === "alert")
                 element.setAttribute("aria-modal", "true");
-            if (kind == = "message")
+            if (kind === "message")
                 element.setAttribute("role", "alert");
         }
         element.dataset.kind = kind;
-        element.style.cssText =
-            "position:absolute;margin:0;padding:0;border:0;outline:none;" +
-            "box-sizing:border-box;background:transparent;" +
-            "color:transparent;caret-color:transparent;font-size:16px;" +
-            "overflow:visible;pointer-events:none;" +
-            (kind == = "prose" ? "white-space:normal;overflow:hidden;" : "white-space:nowrap;");
+        element.style.cssText = "position:absolute;margin:0;padding:0;border:0;outline:none;" +
+                                "box-sizing:border-box;background:transparent;" +
+                                "color:transparent;caret-color:transparent;font-size:16px;" +
+                                "overflow:visible;pointer-events:none;" +
+                                (kind === "prose" ? "white-space:normal;overflow:hidden;"
+                                                  : "white-space:nowrap;");
         return element;
     };
     const seen = new Set();
     const placed = new Map();
-    for (const[id, parentId, kind, name, value, x, y, width, height, flags] of nodes) {
+    for (const [id, parentId, kind, name, value, x, y, width, height, flags] of nodes) {
         let element = mirror.elements.get(id);
-        if (element&& element.dataset.kind != = kind) {
+        if (element && element.dataset.kind !== kind) {
             element.remove();
             element = undefined;
         }
@@ -133,53 +123,49 @@ EM_JS(void, velbomat_mirror_sync, (const char* json), {
             mirror.elements.set(id, element);
         }
         seen.add(id);
-        const named = kind == = "field" || kind == = "window" || kind == = "dialog" || kind ==
-            = "alert" || kind == = "group" || kind == = "menu" || kind == = "img";
+        const named = kind === "field" || kind === "window" || kind === "dialog" ||
+                      kind === "alert" || kind === "group" || kind === "menu" || kind === "img";
         if (named) {
-            if (element.getAttribute("aria-label") != = name)
+            if (element.getAttribute("aria-label") !== name)
                 element.setAttribute("aria-label", name);
-        } else if (kind == = "prose") {
+        } else if (kind === "prose") {
             // A long text is read paragraph by paragraph.
-            if (element.dataset.text != = value) {
+            if (element.dataset.text !== value) {
                 element.dataset.text = value;
-                element.replaceChildren(
-                    ... value.split("\n").filter((line) = > line.trim()).map((line) = > {
+                element.replaceChildren(...value.split("\n").filter((line) => line.trim()).map(
+                    (line) => {
                         const paragraph = document.createElement("p");
                         paragraph.style.margin = "0";
                         paragraph.textContent = line;
                         return paragraph;
                     }));
             }
-        } else if (kind != = "box" && element.textContent != = name) {
+        } else if (kind !== "box" && element.textContent !== name) {
             element.textContent = name;
         }
-        if (kind == = "field") {
+        if (kind === "field") {
             // Typing in progress stays; a value the program wrote replaces it.
-            if (element.dataset.held != = value) {
+            if (element.dataset.held !== value) {
                 element.dataset.held = value;
                 element.value = value;
             }
-            element.readOnly = (flags & 1) != = 0;
+            element.readOnly = (flags & 1) !== 0;
         }
-        if (kind == = "button" || kind == = "item" || kind == = "field")
-            element.disabled = (flags & 2) != = 0 && kind != = "field";
+        if (kind === "button" || kind === "item" || kind === "field")
+            element.disabled = (flags & 2) !== 0 && kind !== "field";
         const style = element.style;
-        const px = (number) = > number + "px";
-        if (style.left != = px(x))
-            style.left = px(x);
-        if (style.top != = px(y))
-            style.top = px(y);
-        if (style.width != = px(width))
-            style.width = px(width);
-        if (style.height != = px(height))
-            style.height = px(height);
+        const px = (number) => number + "px";
+        if (style.left !== px(x)) style.left = px(x);
+        if (style.top !== px(y)) style.top = px(y);
+        if (style.width !== px(width)) style.width = px(width);
+        if (style.height !== px(height)) style.height = px(height);
         const parent = parentId ? mirror.elements.get(parentId) : mirror.root;
         const index = placed.get(parent) || 0;
         placed.set(parent, index + 1);
-        if (parent.children[index] != = element)
+        if (parent.children[index] !== element)
             parent.insertBefore(element, parent.children[index] || null);
     }
-    for (const[id, element] of mirror.elements) {
+    for (const [id, element] of mirror.elements) {
         if (!seen.has(id)) {
             element.remove();
             mirror.elements.delete(id);
@@ -221,8 +207,9 @@ EM_JS(void, velbomat_mirror_announce, (const char* text), {
     // said twice.
     const said = UTF8ToString(text);
     live.textContent = "";
-    setTimeout(() = > { live.textContent = said; }, 100);
+    setTimeout(() => { live.textContent = said; }, 100);
 });
+// clang-format on
 
 // A field's name as its caption shows it, without the colon that ends it on the screen.
 QString NameOf(QAccessibleInterface* iface) {
