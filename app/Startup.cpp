@@ -146,10 +146,7 @@ void CreateMainForm() {
     // Before any window exists: Qt keeps the interface it first made for a widget.
     InstallAccessibleInterfaces();
     const TFormFactor form = ProgramForm();
-    // In the handheld form only, for now: in a desktop browser the page's mirror takes the keys
-    // that the canvas should get.
-    if (form.Touch)
-        InstallPageAccessibility();
+    InstallPageAccessibility(form);
     FrmRakiaMain = new TFrmRakiaMain(form);
     TForm::SetMainForm(FrmRakiaMain);
 }

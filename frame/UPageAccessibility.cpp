@@ -20,6 +20,7 @@
 #include <emscripten.h>
 #include <emscripten/bind.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -42,6 +43,26 @@ EM_JS(void, velbomat_mirror_sync, (const char* json), {
         root.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;" +
                              "pointer-events:none;z-index:1;";
         document.body.appendChild(root);
+        // A key that the element focused by a screen reader does not take itself (Tab, Esc, the
+        // arrows, F10) goes to the program, as if the canvas had had the focus.
+        root.addEventListener("keydown", (event) => {
+            const field = event.target.tagName === "INPUT";
+            const own = event.key === "Enter" || (!field && event.key === " ") ||
+                        (field && (event.key.length === 1 || event.key === "Backspace" ||
+                                   event.key === "Delete" || event.key === "ArrowLeft" ||
+                                   event.key === "ArrowRight" || event.key === "Home" ||
+                                   event.key === "End"));
+            const canvas = document.querySelector("canvas");
+            if (own || !canvas || event.ctrlKey || event.metaKey || event.altKey)
+                return;
+            event.preventDefault();
+            canvas.focus();
+            for (const type of ["keydown", "keyup"])
+                canvas.dispatchEvent(new KeyboardEvent(type, {
+                    key : event.key, code : event.code, keyCode : event.keyCode,
+                    which : event.which, shiftKey : event.shiftKey, bubbles : true,
+                    cancelable : true}));
+        });
         mirror = Module.velbomatMirror = {root : root, elements : new Map()};
     }
     const act = (id, kind, text) => Module.velbomatAccessibleAct(id, kind, text || "");
@@ -102,6 +123,10 @@ EM_JS(void, velbomat_mirror_sync, (const char* json), {
                 element.setAttribute("role", "alert");
         }
         element.dataset.kind = kind;
+        // The browser's Tab stays with the canvas, where the program moves its own focus; a
+        // screen reader still reaches every element, and can focus it.
+        if (kind === "button" || kind === "item" || kind === "link" || kind === "field")
+            element.tabIndex = -1;
         element.style.cssText = "position:absolute;margin:0;padding:0;border:0;outline:none;" +
                                 "box-sizing:border-box;background:transparent;" +
                                 "color:transparent;caret-color:transparent;font-size:16px;" +
@@ -140,6 +165,15 @@ EM_JS(void, velbomat_mirror_sync, (const char* json), {
                         return paragraph;
                     }));
             }
+        } else if (kind === "item") {
+            // A menu entry's shortcut, after a tab, is said as a shortcut, not as its name.
+            const [label, keys] = name.split("\t");
+            if (element.textContent !== label)
+                element.textContent = label;
+            if (keys)
+                element.setAttribute("aria-keyshortcuts", keys.replaceAll(" ", ""));
+            else
+                element.removeAttribute("aria-keyshortcuts");
         } else if (kind !== "box" && element.textContent !== name) {
             element.textContent = name;
         }
@@ -153,6 +187,12 @@ EM_JS(void, velbomat_mirror_sync, (const char* json), {
         }
         if (kind === "button" || kind === "item" || kind === "field")
             element.disabled = (flags & 2) !== 0 && kind !== "field";
+        // Where the program's own keyboard focus is, which is not the page's: the keys go to
+        // the canvas, or on a phone to Qt's hidden input.
+        if ((flags & 4) !== 0)
+            element.dataset.programFocus = "1";
+        else if (element.dataset.programFocus)
+            delete element.dataset.programFocus;
         const style = element.style;
         const px = (number) => number + "px";
         if (style.left !== px(x)) style.left = px(x);
@@ -171,22 +211,54 @@ EM_JS(void, velbomat_mirror_sync, (const char* json), {
             mirror.elements.delete(id);
         }
     }
+    mirror.root.removeAttribute("aria-busy");
+});
+
+EM_JS(void, velbomat_mirror_settled, (), {
+    const root = document.getElementById("velbomat-access");
+    if (root)
+        root.removeAttribute("aria-busy");
+});
+
+// Between a change in the program and the mirror following it, the mirror says it is being
+// updated, so that nothing reads it half done.
+EM_JS(void, velbomat_mirror_busy, (), {
+    const root = document.getElementById("velbomat-access");
+    if (root)
+        root.setAttribute("aria-busy", "true");
 });
 
 // The canvas says nothing to a screen reader: everything it shows is in the mirror. Chromium
 // does not hide a focusable element by its own aria-hidden (Qt makes the canvas editable, for
-// the clipboard), only by an ancestor's; Qt's hidden text input goes the same way.
-EM_JS(void, velbomat_mirror_hide_canvas, (), {
-    for (const hidden of document.querySelectorAll("canvas, body > input")) {
-        if (hidden.parentElement.dataset.velbomatHidden)
-            continue;
-        const wrapper = document.createElement("div");
-        wrapper.dataset.velbomatHidden = "1";
-        wrapper.setAttribute("aria-hidden", "true");
-        hidden.parentElement.insertBefore(wrapper, hidden);
-        wrapper.appendChild(hidden);
-        hidden.setAttribute("aria-hidden", "true");
-    }
+// the clipboard), only by an ancestor's; Qt's hidden text input goes the same way. In a desktop
+// browser the canvas keeps the focus it has, and with it the keys; Chromium then shows it to a
+// screen reader, as the program («application»: the keys are the program's). On a phone the
+// keys reach Qt without it.
+EM_JS(void, velbomat_mirror_hide_canvas, (int keepFocus), {
+    const hide = () => {
+        for (const hidden of document.querySelectorAll("canvas, body > input")) {
+            if (hidden.parentElement.dataset.velbomatHidden)
+                continue;
+            const focused = document.activeElement === hidden;
+            const wrapper = document.createElement("div");
+            wrapper.dataset.velbomatHidden = "1";
+            wrapper.setAttribute("aria-hidden", "true");
+            hidden.parentElement.insertBefore(wrapper, hidden);
+            wrapper.appendChild(hidden);
+            hidden.setAttribute("aria-hidden", "true");
+            if (keepFocus && hidden.tagName === "CANVAS") {
+                hidden.setAttribute("role", "application");
+                hidden.setAttribute("aria-label", document.title);
+            }
+            // Moved, an element loses the focus.
+            if (focused && (keepFocus || hidden.tagName === "INPUT"))
+                hidden.focus();
+        }
+    };
+    hide();
+    // Qt adds its hidden input when it first needs it: wrapped at once, before it takes the
+    // focus, which a move would take from it (and from a phone its keypad).
+    new MutationObserver(hide).observe(document.body, {childList : true});
     document.documentElement.lang = "bg";
 });
 
@@ -238,8 +310,10 @@ public:
     }
 
     void Schedule() {
-        if (!timer_.isActive())
-            timer_.start();
+        if (timer_.isActive())
+            return;
+        timer_.start();
+        velbomat_mirror_busy();
     }
 
     // What the element of the object does when the screen reader acts on it. Returns the text
@@ -303,6 +377,7 @@ protected:
         case QEvent::WindowTitleChange:
         case QEvent::EnabledChange:
         case QEvent::KeyPress:
+        case QEvent::InputMethod:
         case QEvent::MouseButtonRelease:
         case QEvent::TouchEnd:
         case QEvent::Wheel:
@@ -323,7 +398,10 @@ private:
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
             windows.append(modal);
         } else {
+            // A window just closed may still be the active one, until another is activated.
             QWidget* active = QApplication::activeWindow();
+            if (active && !active->isVisible())
+                active = nullptr;
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 if (!window->isVisible() || window->windowType() == Qt::Popup ||
                     window->windowType() == Qt::ToolTip)
@@ -333,7 +411,7 @@ private:
                     continue;
                 windows.append(window);
             }
-            if (active && !windows.contains(active) && active->isVisible())
+            if (active && !windows.contains(active))
                 windows.append(active);
         }
         if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->isVisible())
@@ -422,6 +500,8 @@ private:
             flags |= 1;
         if (iface->state().disabled)
             flags |= 2;
+        if (iface->state().focused)
+            flags |= 4;
         if (kind == QLatin1String("prose")) {
             // Nothing inside it is read apart from its text.
             nodes.append(QJsonArray{double(id), double(parentId), kind, name,
@@ -433,8 +513,24 @@ private:
                                 iface->text(QAccessible::Value), rect.x() - parentRect.x(),
                                 rect.y() - parentRect.y(), rect.width(), rect.height(), flags});
         const bool alert = inAlert || role == QAccessible::AlertMessage;
+        for (QAccessibleInterface* child : InReadingOrder(iface))
+            Add(child, id, rect, alert, nodes);
+    }
+
+    // Top to bottom, then left to right, as the eye reads the window: a phone's title strip,
+    // fixed above what scrolls, comes after it among the window's children.
+    static QList<QAccessibleInterface*> InReadingOrder(QAccessibleInterface* iface) {
+        QList<QAccessibleInterface*> children;
         for (int i = 0; i < iface->childCount(); ++i)
-            Add(iface->child(i), id, rect, alert, nodes);
+            if (QAccessibleInterface* child = iface->child(i))
+                children.append(child);
+        std::stable_sort(children.begin(), children.end(),
+                         [](QAccessibleInterface* a, QAccessibleInterface* b) {
+                             const QRect first = a->rect(), second = b->rect();
+                             return first.top() != second.top() ? first.top() < second.top()
+                                                                : first.left() < second.left();
+                         });
+        return children;
     }
 
     void Sync() {
@@ -443,10 +539,11 @@ private:
             Add(QAccessible::queryAccessibleInterface(window), 0, QRect(), false, nodes);
         const QByteArray json = QJsonDocument(nodes).toJson(QJsonDocument::Compact);
         // The page is touched only when something a screen reader reads has changed.
-        if (json == last_)
+        if (json == last_) {
+            velbomat_mirror_settled();
             return;
+        }
         last_ = json;
-        velbomat_mirror_hide_canvas();
         velbomat_mirror_sync(json.constData());
     }
 
@@ -466,10 +563,10 @@ EMSCRIPTEN_BINDINGS(velbomat_page_accessibility) {
     emscripten::function("velbomatAccessibleAct", &AccessibleAct);
 }
 
-void InstallPageAccessibility() {
+void InstallPageAccessibility(TFormFactor form) {
     if (mirror)
         return;
-    velbomat_mirror_hide_canvas();
+    velbomat_mirror_hide_canvas(!form.Touch);
     mirror = new TPageMirror;
     mirror->setParent(qApp);
 }
@@ -483,7 +580,7 @@ void AnnounceInPage(const QString& text) {
 
 #else
 
-void InstallPageAccessibility() {}
+void InstallPageAccessibility(TFormFactor) {}
 
 void AnnounceInPage(const QString&) {}
 

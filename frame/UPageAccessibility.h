@@ -6,11 +6,13 @@
 // and VoiceOver read and operate the program. Elsewhere both functions do nothing: the
 // desktop's screen readers read Qt's tree directly.
 
+#include "frame/UFormFactor.h"
+
 class QString;
 
 // Starts mirroring; the canvas is hidden from screen readers from then on. To be called once,
-// after the application exists and before the first window opens.
-void InstallPageAccessibility();
+// after the application exists and before the first window opens, with the program's form.
+void InstallPageAccessibility(TFormFactor form);
 
 // Has the page's screen reader say the text once, politely, after what it is saying.
 void AnnounceInPage(const QString& text);
