@@ -31,9 +31,8 @@ def main():
     try:
         page.call("Performance.enable")
         page.call("Page.navigate", url=site.url)
-        page.wait_for("typeof qtLoader !== 'undefined' && qtLoader.module() && "
-                      "qtLoader.module().velbomatWidget && "
-                      "qtLoader.module().velbomatWidget('FrmRakiaMain/') !== 'null'",
+        # The main window is up once the page's accessible mirror of it holds its menu button.
+        page.wait_for("document.querySelector('#velbomat-access button') !== null",
                       "the main window", timeout=120)
         time.sleep(2)
         shown = spent(page, seconds)

@@ -9,11 +9,11 @@ Run from the checkout's root:
     python3 -m tests.web.browser_test <site folder> [--screenshots <folder>] [--only <profile>]
 """
 import argparse
-import json
 import pathlib
 import sys
 import time
 
+from tests.web import ax
 from tests.web.cdp import Browser, Site
 
 ANDROID = ("Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) "
@@ -80,6 +80,51 @@ EXAMPLES = [
 ]
 GUIDE_ROW, ABOUT_ROW = 5, 7
 
+# How a screen reader knows each window and widget that the checks name, and so how the checks
+# find it in the page's accessibility tree: a window by its name, a widget by its role and name,
+# a field by its group box (if it lies in one) and the start of its caption, as each is heard.
+WINDOWS = {
+    "FrmRakiaMain": ("Велбомат",),
+    "FrmVelbomat": ("Разреждане на ракия",),
+    "FrmRakiaMix": ("Смесване на две ракии",),
+    "FrmRakiaSpirtomer": ("Температурна корекция на спиртомер",),
+    "FrmVinoTurshiaCalc": ("Захарен градус на вино", "Саламура за туршия"),
+    "FrmRakiaManual": ("За разреждането",),
+}
+WIDGETS = {
+    "sbMenu": ("button", "Меню"),
+    "LBMainMenu": ("menu", "Меню"),
+    "Button1": ("button", "Изчисли"),
+    "BackButton": ("button", "Назад"),
+    "DialogAbout": ("dialog", None),
+    "SpeedButton2": ("button", "OK"),
+}
+# The About box is a window of its own, over the others.
+OUTSIDE_THE_WINDOW = {"DialogAbout", "SpeedButton2"}
+FIELDS = {
+    "IZAlkGrad": ("Изварена Ракия", ("Алкохолен градус",)),
+    "IzKol": ("Изварена Ракия", ("Количество в литри",)),
+    "JelAlkGrad": ("Разредена Ракия", ("Желан алкохолен градус",)),
+    "KolVod": ("Необходимо количество вода", ("Количество в литри",)),
+    "AL1": ("Ракия 1", ("Алкохолен градус",)),
+    "LI1": ("Ракия 1", ("Количество в литри",)),
+    "Al2": ("Ракия 2", ("Алкохолен градус",)),
+    "LI2": ("Ракия 2", ("Количество в литри",)),
+    "SUMAL": ("Смесена ракия", ("Алкохолен градус",)),
+    "SUMLI": ("Смесена ракия", ("Количество в литри",)),
+    "AL": (None, ("Алкохолен градус",)),
+    "TE": (None, ("Температура",)),
+    "KOEF": (None, ("Коефициент на корекция",)),
+    "ALKKOR": (None, ("Градус след корекция",)),
+    "EdVoda": (None, ("Количество вода",)),
+    "EdProcent": (None, ("Желан захарен процент", "Желан процент солен разтвор")),
+    "EdResultKol": (None, ("Количество захар", "Количество сол")),
+}
+# What is read of a window or widget that the page does not hold.
+ABSENT = {"visible": False, "active": False, "focused": False, "text": "", "x": 0, "y": 0,
+          "width": 0, "height": 0}
+WINDOW_ROLES = ("region", "dialog", "alertdialog")
+
 
 class Run:
     def __init__(self, site, profile, language, shots):
@@ -112,12 +157,123 @@ class Run:
     def close(self):
         self.browser.close()
 
-    # --- what the program shows ---------------------------------------------------------
+    # --- what the program shows, read as a screen reader reads it -------------------------
+    def tree(self):
+        """The accessibility tree once the page's mirror of the program has followed its last
+        change (it says it is busy until then)."""
+        if not getattr(self, "reading_tree", False):
+            self.page.call("Accessibility.enable")
+            self.page.call("DOM.enable")
+            self.reading_tree = True
+        deadline = time.monotonic() + 5
+        while True:
+            tree = ax.read_tree(self.page)
+            if not tree.find(lambda n: n.properties.get("busy")) or time.monotonic() > deadline:
+                return tree
+            time.sleep(0.02)
+
+    @staticmethod
+    def mirror_windows(tree):
+        """The windows a screen reader can read, the one in front last."""
+        return [n for n in tree.walk() if n.role in WINDOW_ROLES and
+                not any(a.role in WINDOW_ROLES for a in ax.Tree.ancestors(n))]
+
+    def find_window(self, tree, name):
+        titles = WINDOWS[name]
+        return next((w for w in self.mirror_windows(tree) if w.name in titles), None)
+
+    @staticmethod
+    def find_named(tree, name, within):
+        if name in FIELDS:
+            group, captions = FIELDS[name]
+            if group:
+                within = tree.find(ax.role("group", name=group), within)
+                if within is None:
+                    return None
+            return tree.find(lambda n: n.role == "textbox" and n.name.startswith(captions),
+                             within)
+        kind, heard = WIDGETS[name]
+        return tree.find(ax.role(kind, name=heard), within)
+
+    def read(self, tree, node, text=None):
+        x, y, width, height = ax.box(self.page, node)
+        attributes = self.page.call("DOM.describeNode", backendNodeId=node.dom)["node"].get(
+            "attributes", [])
+        return {"visible": True, "x": x, "y": y, "width": width, "height": height,
+                "text": node.value if node.role == "textbox" else node.name if text is None
+                else text, "enabled": not node.properties.get("disabled", False),
+                "focused": "data-program-focus" in attributes[0::2]}
+
     def widget(self, path):
-        found = self.page.evaluate(
-            "(() => { const m = typeof qtLoader !== 'undefined' && qtLoader.module();"
-            f" return m && m.velbomatWidget ? m.velbomatWidget({json.dumps(path)}) : 'null'; }})()")
-        return json.loads(found) if found else None
+        """A window ("window/"), a widget of it ("window/name"), a list's entry
+        ("window/list:row"), the window's widgets ("window/*") or the open pop-up menu's entries
+        ("popup"), as the page's accessibility tree holds them, with their places."""
+        tree = self.tree()
+        if path == "popup":
+            return self.popup_entries(tree)
+        window_name, _, name = path.partition("/")
+        window = self.find_window(tree, window_name)
+        if name == "*":
+            return self.window_widgets(tree, window) if window else None
+        if not name:
+            if window is None:
+                return dict(ABSENT)
+            found = self.read(tree, window)
+            found["active"] = window is self.mirror_windows(tree)[-1]
+            return found
+        name, _, row = name.partition(":")
+        if window is None and name not in OUTSIDE_THE_WINDOW:
+            return dict(ABSENT)
+        node = self.find_named(tree, name, None if name in OUTSIDE_THE_WINDOW else window)
+        if node is not None and row:
+            entries = tree.find_all(ax.role("menuitem"), node)
+            node = entries[int(row)] if int(row) < len(entries) else None
+        return self.read(tree, node) if node is not None else dict(ABSENT)
+
+    def popup_entries(self, tree):
+        """The entries of a pop-up menu, which lies over the windows on its own."""
+        menu = next((w for w in tree.walk() if w.role == "menu" and
+                     not any(a.role in WINDOW_ROLES for a in ax.Tree.ancestors(w))), None)
+        if menu is None:
+            return None
+        return [self.read(tree, entry) for entry in tree.find_all(ax.role("menuitem"), menu)]
+
+    def window_widgets(self, tree, window):
+        """Every widget of the window that a screen reader finds, with its place and whether the
+        boxes around it (a scrolling part) leave it whole in sight."""
+        heard = {spoken: name for name, spoken in WIDGETS.items()}
+        boxes = {}
+
+        def box(node):
+            if node.dom not in boxes:
+                boxes[node.dom] = ax.box(self.page, node)
+            return boxes[node.dom]
+
+        def within(inner, outer):
+            return (outer[0] <= inner[0] and outer[1] <= inner[1] and
+                    inner[0] + inner[2] <= outer[0] + outer[2] and
+                    inner[1] + inner[3] <= outer[1] + outer[3])
+
+        widgets = []
+        for node in tree.walk(window):
+            if (node.dom is None or node.role in ("StaticText", "InlineTextBox", "LineBreak") or
+                    any(a.role == "textbox" for a in ax.Tree.ancestors(node))):
+                continue
+            found = self.read(tree, node)
+            around = [box(a) for a in ax.Tree.ancestors(node) if a.dom is not None and
+                      a is not tree.root and (a is window or window in ax.Tree.ancestors(a))]
+            own = (found["x"], found["y"], found["width"], found["height"])
+            # A box that holds something taller than itself is a scrolling part.
+            taller = any(box(c)[3] > own[3] for c in node.children if c.dom is not None and
+                         c.role not in ("StaticText", "InlineTextBox"))
+            found.update({
+                "name": heard.get((node.role, node.name), f"{node.role} {node.name!r} {node.dom}"),
+                "class": "TNumberBox" if node.role == "textbox" else
+                         "QScrollArea" if taller else node.role,
+                "whole": all(within(own, a) for a in around),
+                "focusable": bool(node.properties.get("focusable"))})
+            widgets.append(found)
+        return widgets
 
     def wait_until(self, get, test, what, timeout=30):
         """Polls the program's state until it passes the test; fails with what it last was."""
@@ -246,8 +402,7 @@ class Run:
             self.tap_at(copy["x"] + copy["width"] / 2, copy["y"] + copy["height"] / 2)
         else:
             self.tap(path)
-            self.wait_widget(path, "the value selected by a click",
-                             lambda w: w["focused"] and w["selected"] == w["text"])
+            self.wait_widget(path, "the field focused by a click", lambda w: w["focused"])
             self.press_key("c", 67, modifiers=2)
         # The program writes the browser's clipboard asynchronously.
         text = self.wait_until(

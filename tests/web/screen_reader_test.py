@@ -15,6 +15,7 @@ import pathlib
 import sys
 import time
 
+from tests.web.ax import role
 from tests.web.browser_test import ABOUT_ROW, GUIDE_ROW, Run
 from tests.web.browser_test import PHONE_390 as PHONE
 from tests.web.cdp import Site
@@ -46,60 +47,9 @@ EXAMPLES = [
 CALCULATE = "Изчисли"
 
 
-class Node:
-    def __init__(self, raw):
-        self.id = raw["nodeId"]
-        self.ignored = raw.get("ignored", False)
-        self.role = raw.get("role", {}).get("value", "")
-        self.name = str(raw.get("name", {}).get("value", "")).strip()
-        self.value = str(raw.get("value", {}).get("value", ""))
-        self.dom = raw.get("backendDOMNodeId")
-        self.child_ids = raw.get("childIds", [])
-        self.properties = {p["name"]: p["value"].get("value") for p in raw.get("properties", [])}
-        self.children = []
-
-
-class Tree:
-    """One reading of the page's accessibility tree, as a screen reader gets it: ignored nodes
-    are left out and their children taken up by the nearest node that is read."""
-
-    def __init__(self, raw_nodes):
-        nodes = {raw["nodeId"]: Node(raw) for raw in raw_nodes}
-        for node in nodes.values():
-            node.children = [nodes[i] for i in node.child_ids if i in nodes]
-        self.root = next(n for n in nodes.values() if n.role == "RootWebArea")
-
-    def walk(self, node=None):
-        node = node or self.root
-        for child in node.children:
-            if not child.ignored:
-                yield child
-            yield from self.walk(child)
-
-    def find_all(self, test, within=None):
-        return [n for n in self.walk(within) if test(n)]
-
-    def find(self, test, within=None):
-        found = self.find_all(test, within)
-        return found[0] if found else None
-
-    def text(self, node):
-        return " ".join(n.name for n in self.walk(node) if n.role == "StaticText" and n.name)
-
-
-def role(*roles, name=None, starts=None):
-    return lambda n: (n.role in roles and (name is None or n.name == name)
-                      and (starts is None or n.name.startswith(starts)))
-
-
 class ScreenReaderRun(Run):
     def __init__(self, site, language):
         super().__init__(site, PHONE, language, None)
-        self.page.call("Accessibility.enable")
-        self.page.call("DOM.enable")
-
-    def tree(self):
-        return Tree(self.page.call("Accessibility.getFullAXTree")["nodes"])
 
     def wait(self, what, look, timeout=60):
         """Reads the tree until look(tree) gives something."""
