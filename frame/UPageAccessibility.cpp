@@ -27,8 +27,11 @@ namespace {
 
 // The page's side: one element per accessible object, kept by the object's id, each laid over
 // its widget and updated in place, so that the element a screen reader stands on survives the
-// next update. The elements let every touch through to the canvas: a sighted user taps the
-// canvas as before, and a screen reader activates an element by its own action, not by a touch.
+// next update. The elements take what a finger or the mouse points at, so that a screen reader
+// exploring by touch finds them where the browser finds the target of a touch, and hand every
+// touch, press and move on to the canvas: a sighted user taps the program as before, with its
+// long press and its caret. A screen reader activates an element by its own action, a click
+// with no press before it, which the element keeps.
 // nodes: [id, parent id, kind, name, value, x, y, width, height, flags], parents first, in
 // reading order; x and y are relative to the parent.
 // The page's scripts are JavaScript, which clang-format would break apart.
@@ -63,7 +66,59 @@ EM_JS(void, velbomat_mirror_sync, (const char* json), {
                     which : event.which, shiftKey : event.shiftKey, bubbles : true,
                     cancelable : true}));
         });
-        mirror = Module.velbomatMirror = {root : root, elements : new Map()};
+        root.velbomatPassOn = (event) => {
+            const canvas = document.querySelector("canvas");
+            if (!canvas || !event.isTrusted)
+                return;
+            if (event.type === "contextmenu") {
+                // The program opens its own menus.
+                event.preventDefault();
+                return;
+            }
+            if (event.type === "click") {
+                // The click that ends a press the canvas has had: the canvas has acted on it.
+                if (mirror.pressed) {
+                    event.preventDefault();
+                    event.stopImmediatePropagation();
+                }
+                return;
+            }
+            if (event.cancelable)
+                event.preventDefault();
+            event.stopImmediatePropagation();
+            let copy;
+            if (event.type.startsWith("touch")) {
+                const touch = (t) => new Touch({
+                    identifier : t.identifier, target : canvas, clientX : t.clientX,
+                    clientY : t.clientY, screenX : t.screenX, screenY : t.screenY,
+                    pageX : t.pageX, pageY : t.pageY, radiusX : t.radiusX,
+                    radiusY : t.radiusY, force : t.force});
+                copy = new TouchEvent(event.type, {
+                    touches : [...event.touches].map(touch),
+                    targetTouches : [...event.touches].map(touch),
+                    changedTouches : [...event.changedTouches].map(touch), bubbles : true,
+                    cancelable : true, ctrlKey : event.ctrlKey, shiftKey : event.shiftKey,
+                    altKey : event.altKey, metaKey : event.metaKey});
+            } else if (event.type === "wheel") {
+                copy = new WheelEvent(event.type, event);
+            } else {
+                copy = new PointerEvent(event.type, event);
+                if (event.type === "pointerdown") {
+                    mirror.pressed = true;
+                    // In a desktop browser a press gives the canvas the keys, as on the canvas.
+                    if (Module.velbomatKeepCanvasFocus && event.pointerType === "mouse")
+                        canvas.focus();
+                } else if (event.type === "pointerup" || event.type === "pointercancel") {
+                    setTimeout(() => { mirror.pressed = false; });
+                }
+            }
+            canvas.dispatchEvent(copy);
+        };
+        for (const type of ["pointerdown", "pointermove", "pointerup", "pointercancel",
+                            "touchstart", "touchmove", "touchend", "touchcancel", "wheel",
+                            "click", "contextmenu"])
+            root.addEventListener(type, root.velbomatPassOn, {capture : true, passive : false});
+        mirror = Module.velbomatMirror = {root : root, elements : new Map(), pressed : false};
     }
     const act = (id, kind, text) => Module.velbomatAccessibleAct(id, kind, text || "");
     const make = (id, kind) => {
@@ -130,7 +185,8 @@ EM_JS(void, velbomat_mirror_sync, (const char* json), {
         element.style.cssText = "position:absolute;margin:0;padding:0;border:0;outline:none;" +
                                 "box-sizing:border-box;background:transparent;" +
                                 "color:transparent;caret-color:transparent;font-size:16px;" +
-                                "overflow:visible;pointer-events:none;" +
+                                "overflow:visible;pointer-events:auto;user-select:none;" +
+                                "-webkit-user-select:none;touch-action:none;" +
                                 (kind === "prose" ? "white-space:normal;overflow:hidden;"
                                                   : "white-space:nowrap;");
         return element;
@@ -255,6 +311,7 @@ EM_JS(void, velbomat_mirror_hide_canvas, (int keepFocus), {
                 hidden.focus();
         }
     };
+    Module.velbomatKeepCanvasFocus = keepFocus;
     hide();
     // Qt adds its hidden input when it first needs it: wrapped at once, before it takes the
     // focus, which a move would take from it (and from a phone its keypad).
