@@ -5,7 +5,8 @@ captioned fields with their values and its button, and its worked example is ent
 on the page's elements as a screen reader does (focus, text put in, a press): never by a place
 on the screen. The results are read from the tree and from the live region that announces them;
 a missing input must come as an alert; the back gesture must take the closed window's elements
-out of the tree.
+out of the tree. What lies under a finger must be the element that stands for the widget there,
+as explore by touch finds it, and the elements must follow a window that changes its size.
 
 Run from the checkout's root:
     python3 -m tests.web.screen_reader_test <site folder>
@@ -15,7 +16,7 @@ import pathlib
 import sys
 import time
 
-from tests.web.ax import role
+from tests.web.ax import box, role
 from tests.web.browser_test import ABOUT_ROW, GUIDE_ROW, Run
 from tests.web.browser_test import PHONE_390 as PHONE
 from tests.web.cdp import Site
@@ -145,6 +146,7 @@ class ScreenReaderRun(Run):
                 problems.append(f"{name}: no back arrow named «Назад»")
             if problems:
                 return problems
+            problems += [f"{name}: {p}" for p in self.found_by_touch(tree, title)]
             for group, caption, text in typed:
                 field = self.field(self.tree(), group, caption)
                 self.enter(field, text)
@@ -166,6 +168,42 @@ class ScreenReaderRun(Run):
             self.wait(f"{title} gone from the tree", lambda t: not t.find(
                 role("heading", name=title)) and not t.find(role("button", name=CALCULATE)) and
                 t.find(role("button", name="Меню")))
+        return problems
+
+    def found_by_touch(self, tree, title):
+        """What lies under a finger is what a screen reader exploring by touch reads: the page
+        finds, at the middle of each button and field in sight, the element that stands for it."""
+        width, height = self.page.evaluate("[innerWidth, innerHeight]")
+        problems = []
+        for node in tree.find_all(role("button", "textbox")):
+            x, y, w, h = box(self.page, node)
+            if x < 0 or y < 0 or x + w > width or y + h > height:
+                continue
+            hit = self.page.call("DOM.getNodeForLocation", x=x + w // 2, y=y + h // 2)
+            if hit.get("backendNodeId") != node.dom:
+                problems.append(f"{node.role} {node.name!r} of {title!r} is not found by touch")
+        return problems
+
+    def check_resize(self):
+        """The elements follow the windows as the screen changes its size: the window's
+        element takes the page's new size, and its button stays inside it."""
+        title = EXAMPLES[0][2]
+        self.open_from_menu(EXAMPLES[0][1])
+        self.wait(title, lambda t: self.window(t, title))
+        problems = []
+        for width, height in ((412, 915), (PHONE["width"], PHONE["height"])):
+            self.page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                           deviceScaleFactor=PHONE["scale"], mobile=True)
+            try:
+                self.wait(f"{title} at {width} x {height}", lambda t: (
+                    (w := t.find(role("region", name=title))) and
+                    box(self.page, w)[2:] == (width, height) and
+                    (b := t.find(role("button", name=CALCULATE))) and
+                    box(self.page, b)[0] + box(self.page, b)[2] <= width), timeout=30)
+            except AssertionError as error:
+                problems.append(str(error)[:300])
+        self.page.evaluate("history.back()")
+        self.wait(f"{title} closed", lambda t: not t.find(role("heading", name=title)))
         return problems
 
     def check_guide_and_about(self):
@@ -199,6 +237,7 @@ def main():
             problems += run.check_missing_input()
             problems += run.check_examples()
             problems += run.check_guide_and_about()
+            problems += run.check_resize()
             failures += [f"{run.name()}: {p}" for p in problems]
             print(f"    {run.name()}: {'FAILED' if problems else 'passed'} "
                   f"({time.monotonic() - started:.0f} s)", flush=True)
