@@ -76,8 +76,15 @@ class ScreenReaderRun(Run):
 
     def enter(self, node, text):
         """Focuses the field, as a screen reader's double tap does, and puts the text in as the
-        phone's keypad does, then Enter."""
+        phone's keypad does, then Enter. The field must ask for the decimal keypad, and the
+        program's own field must take the focus."""
         self.page.call("DOM.focus", backendNodeId=node.dom)
+        keypad = self.page.evaluate("document.activeElement.inputMode")
+        if keypad != "decimal":
+            raise AssertionError(f"{node.name!r} asks for the {keypad!r} keyboard")
+        self.wait_until(lambda: "data-program-focus" in self.page.call(
+            "DOM.describeNode", backendNodeId=node.dom)["node"].get("attributes", [])[0::2],
+            bool, f"the program's field {node.name!r} focused", timeout=10)
         self.page.call("Input.insertText", text=text.replace(".", self.point))
         for kind in ("rawKeyDown", "keyUp"):
             self.page.call("Input.dispatchKeyEvent", type=kind, key="Enter", code="Enter",
