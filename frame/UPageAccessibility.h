@@ -1,16 +1,17 @@
 #pragma once
 
-// In a browser Qt draws every window into one canvas, which a phone's screen reader can only
-// call "canvas". This mirrors the program's accessible tree (what Orca reads on the desktop)
-// into the page as plain HTML elements laid over the widgets they stand for, so that TalkBack
-// and VoiceOver read and operate the program. Elsewhere both functions do nothing: the
-// desktop's screen readers read Qt's tree directly.
+// In a browser Qt draws every window into one canvas, which a screen reader can only call
+// "canvas". This mirrors the program's accessible tree (what Orca reads on the desktop) into the
+// page as plain HTML elements laid over the widgets they stand for, so that TalkBack, VoiceOver
+// and a desktop browser's screen reader read and operate the program. Elsewhere both functions
+// do nothing: the desktop's screen readers read Qt's tree directly.
 
 #include "frame/UFormFactor.h"
 
 class QString;
 
-// Starts mirroring; the canvas is hidden from screen readers from then on. To be called once,
+// Starts mirroring; the canvas is hidden from screen readers from then on, but for the program's
+// name while it has the keyboard focus, which it keeps in the desktop form. To be called once,
 // after the application exists and before the first window opens, with the program's form.
 void InstallPageAccessibility(TFormFactor form);
 
