@@ -160,8 +160,18 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
-        Handheld::WindowClosed(this);
+    if (event->spontaneous())
+        return;
+    Handheld::WindowClosed(this);
+    // A window that fills the screen leaves nothing beside it to click into: the keyboard goes
+    // to the window it uncovers, as it goes back to a dialog's owner.
+    if (form_.FillsScreen && this != mainForm) {
+        QWidget* uncovered = Handheld::TopWindow();
+        if (!uncovered)
+            uncovered = mainForm;
+        if (uncovered && uncovered->isVisible())
+            uncovered->activateWindow();
+    }
 }
 
 QScreen* TForm::TargetScreen() const {
