@@ -44,6 +44,24 @@ void Tap(QWidget* widget) {
     Tap(widget, widget->rect().center());
 }
 
+// A finger put down at `from`, moved in steps a finger makes to `to`, and lifted there.
+void Drag(QWidget* widget, QPoint from, QPoint to) {
+    QWidget* window = widget->window();
+    QWindow* handle = window->windowHandle();
+    const QPoint start = widget->mapTo(window, from);
+    const QPoint end = widget->mapTo(window, to);
+    QTest::touchEvent(handle, Finger()).press(0, start, handle);
+    constexpr int steps = 10;
+    for (int step = 1; step <= steps; ++step)
+        QTest::touchEvent(handle, Finger()).move(0, start + (end - start) * step / steps, handle);
+    QTest::touchEvent(handle, Finger()).release(0, end, handle);
+}
+
+// Whether the list's entry is shown whole in its viewport.
+bool EntryWhole(const QListWidget* list, int row) {
+    return list->viewport()->rect().contains(list->visualItemRect(list->item(row)));
+}
+
 // The widget's rectangle in its window, and the part of it that is on the screen: clipped by
 // each of its ancestors (a scroll box's viewport among them).
 QRect InWindow(const QWidget* widget) {
@@ -187,6 +205,39 @@ private slots:
         VerifyFingerSized(areas, names);
         Tap(FrmRakiaMain->sbMenu);
         QTRY_VERIFY(!menu->isVisible());
+    }
+
+    // Where the window leaves the list its full height, every entry is whole in it; where it
+    // does not, the finger pulls the last entries up into sight, and a tap there still chooses.
+    void everyMenuEntryIsWholeOrPulledIntoSight() {
+        Activate(FrmRakiaMain);
+        Tap(FrmRakiaMain->sbMenu);
+        QListWidget* menu = FrmRakiaMain->LBMainMenu;
+        QTRY_VERIFY(menu->isVisible());
+        const int last = menu->count() - 1;
+        // The list ends 6 above the window's bottom edge when it is cut short.
+        const bool cutShort = menu->geometry().bottom() + 1 + 6 >= FrmRakiaMain->height();
+        if (!cutShort) {
+            for (int row = 0; row <= last; ++row)
+                QVERIFY2(EntryWhole(menu, row),
+                         qPrintable(QStringLiteral("%1 at %2 to %3, in a list %4 high")
+                                        .arg(menu->item(row)->text())
+                                        .arg(menu->visualItemRect(menu->item(row)).top())
+                                        .arg(menu->visualItemRect(menu->item(row)).bottom())
+                                        .arg(menu->viewport()->height())));
+        }
+        for (int pull = 0; pull < 5 && !EntryWhole(menu, last); ++pull) {
+            const QPoint bottom(menu->viewport()->width() / 2, menu->viewport()->height() - 10);
+            Drag(menu->viewport(), bottom, bottom - QPoint(0, 200));
+        }
+        QVERIFY2(EntryWhole(menu, last), qPrintable(menu->item(last)->text()));
+        // The drag chose nothing.
+        QVERIFY(menu->isVisible());
+        QVERIFY(!FrmRakiaMain->DialogAbout->isVisible());
+        Tap(menu->viewport(), menu->visualItemRect(menu->item(last)).center());
+        QTRY_VERIFY(FrmRakiaMain->DialogAbout->isVisible());
+        Tap(FrmRakiaMain->SpeedButton2);
+        QTRY_VERIFY(!FrmRakiaMain->DialogAbout->isVisible());
     }
 
     void everyWindowIsWholeWithFingerTargets_data() { AddRows(); }
