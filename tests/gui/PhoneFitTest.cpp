@@ -21,6 +21,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace CalcWindowTest;
 
 namespace {
@@ -55,6 +57,36 @@ void Drag(QWidget* widget, QPoint from, QPoint to) {
     for (int step = 1; step <= steps; ++step)
         QTest::touchEvent(handle, Finger()).move(0, start + (end - start) * step / steps, handle);
     QTest::touchEvent(handle, Finger()).release(0, end, handle);
+}
+
+// A point on the window's margin, beside the fields, that no field or button covers: near the
+// viewport's bottom edge, or its top one.
+QPoint FreeSpot(QWidget* viewport, bool nearBottom) {
+    const int x = CalcFrame::Margin + 2;
+    for (int offset = 4; offset < viewport->height() - 4; offset += 4) {
+        const int y = nearBottom ? viewport->height() - offset : offset;
+        const QWidget* under = viewport->childAt(x, y);
+        if (!qobject_cast<const QAbstractButton*>(under) && !qobject_cast<const QLineEdit*>(under))
+            return {x, y};
+    }
+    return {x, viewport->height() / 2};
+}
+
+// As a finger reaches a widget below the screen's edge, or above it: it swipes the window's
+// content, from the margin beside the fields, where the drag presses nothing.
+void SwipeIntoSight(QScrollArea* box, QWidget* widget) {
+    QWidget* viewport = box->viewport();
+    for (int swipe = 0; swipe < 10; ++swipe) {
+        const QRect area(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+        const int below = area.bottom() - (viewport->height() - 1 - CalcFrame::TouchGap);
+        const int above = CalcFrame::TouchGap - area.top();
+        if (below <= 0 && above <= 0)
+            return;
+        const QPoint from = FreeSpot(viewport, below > 0);
+        const int by = below > 0 ? std::min(below, from.y() - 4)
+                                 : -std::min(above, viewport->height() - 4 - from.y());
+        Drag(viewport, from, from - QPoint(0, by));
+    }
 }
 
 // Whether the list's entry is shown whole in its viewport.
@@ -305,16 +337,15 @@ private slots:
         for (qsizetype i = 0; i < typed.size(); i += 2) {
             auto* field = window->findChild<TNumberBox*>(typed[i]);
             QVERIFY(field);
-            // As a finger reaches a field below the screen's edge: it swipes the window first.
-            window->findChild<QScrollArea*>()->ensureWidgetVisible(field);
-            QTRY_COMPARE(VisiblePart(field), InWindow(field));
+            SwipeIntoSight(window->findChild<QScrollArea*>(), field);
+            QCOMPARE(VisiblePart(field), InWindow(field));
             Tap(field);
             QTRY_COMPARE(field->selectedText(), field->text());
             QTest::keyClicks(field, typed[i + 1]);
         }
         auto* button = window->findChild<QPushButton*>(QStringLiteral("Button1"));
-        window->findChild<QScrollArea*>()->ensureWidgetVisible(button);
-        QTRY_COMPARE(VisiblePart(button), InWindow(button));
+        SwipeIntoSight(window->findChild<QScrollArea*>(), button);
+        QCOMPARE(VisiblePart(button), InWindow(button));
         GuiTest::MessageWatcher watcher;
         Tap(button);
         QVERIFY(watcher.Boxes().isEmpty());
