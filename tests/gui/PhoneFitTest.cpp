@@ -301,12 +301,17 @@ private slots:
         }
         VerifyFingerSized(areas, names);
 
-        // Whatever takes the focus comes into sight whole.
+        // Whatever takes the focus comes into sight whole, with the whole box around it where the
+        // screen has room for the box.
+        const QScrollArea* box = window->findChild<QScrollArea*>();
         for (QWidget* target : targets) {
             if (!(target->focusPolicy() & Qt::TabFocus))
                 continue;
             target->setFocus(Qt::TabFocusReason);
             QTRY_COMPARE_WITH_TIMEOUT(VisiblePart(target), InWindow(target), 2000);
+            auto* group = qobject_cast<QGroupBox*>(target->parentWidget());
+            if (group && box && group->height() <= box->viewport()->height())
+                QVERIFY2(VisiblePart(group) == InWindow(group), qPrintable(Describe(group)));
         }
         CloseByBackArrow(window);
     }
