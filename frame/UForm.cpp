@@ -174,6 +174,13 @@ void TForm::hideEvent(QHideEvent* event) {
     }
 }
 
+bool TForm::focusNextPrevChild(bool next) {
+    // A Tab that the window does not take, having no other widget to go to, goes on to whatever
+    // holds the window: in a browser, the page, which then keeps the keyboard from the program.
+    // Where windows fill the screen, the focus stays where it is.
+    return QWidget::focusNextPrevChild(next) || form_.FillsScreen;
+}
+
 QScreen* TForm::TargetScreen() const {
     return screen() ? screen() : QGuiApplication::primaryScreen();
 }
