@@ -7,6 +7,7 @@
 #include "app/UMenuHelper.h"
 #include "frame/UAccessibility.h"
 #include "frame/UCalcFrame.h"
+#include "frame/UFingerScroll.h"
 #include "windows/URakiaManual.h"
 #include "windows/URakiaMix.h"
 #include "windows/URakiaSpirtomer.h"
@@ -42,10 +43,12 @@ namespace {
 constexpr int MenuTop = 52;
 constexpr int MenuGap = 6;
 constexpr QSize MenuSize(202, 333);
-// In the handheld form each entry is a finger's target, with room between two, and the text in
-// the legible size of the fields' captions.
-constexpr QSize TouchMenuSize(288, 8 * 56 + 32);
-constexpr int TouchEntryHeight = 48;
+// In the handheld form each entry is a finger's target, with a finger's gap between two, and the
+// text in the legible size of the fields' captions. The entries' height is the program's alone:
+// the list is sized for it, and the touch style pads the text only sideways.
+constexpr int TouchMenuWidth = 288;
+constexpr int TouchEntryHeight = CalcFrame::TouchTarget;
+constexpr int TouchEntryGap = CalcFrame::TouchGap;
 constexpr int TouchEntryFontPx = 16;
 // The smallest size the entries' font is narrowed to: below it they would be hard to read.
 constexpr int MenuMinFontPx = 9;
@@ -197,8 +200,12 @@ void TFrmRakiaMain::CreateMenu() {
     LBMainMenu->setAccessibleName(QStringLiteral("Меню"));
     MakeEntriesPressable(LBMainMenu);
     LBMainMenu->setFixedWidth(MenuBox().width());
-    if (Form().Touch)
-        LBMainMenu->setSpacing((TouchMenuSize.height() / 8 - TouchEntryHeight) / 2);
+    if (Form().Touch) {
+        // A list keeps its spacing on each side of every entry.
+        LBMainMenu->setSpacing(TouchEntryGap / 2);
+        // On a screen too short for every entry, the finger pulls up the last ones.
+        ScrollByFinger(LBMainMenu);
+    }
     LBMainMenu->setIconSize(QSize(32, 32));
     LBMainMenu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LBMainMenu->setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -324,7 +331,13 @@ void TFrmRakiaMain::ReturnFocusToMenuButton() {
 }
 
 QSize TFrmRakiaMain::MenuBox() const {
-    return Form().Touch ? TouchMenuSize : MenuSize;
+    if (!Form().Touch)
+        return MenuSize;
+    // Every entry whole with its spacing, inside the frame that the style draws.
+    LBMainMenu->ensurePolished();
+    const int entries = int(MenuEntries().size());
+    return {TouchMenuWidth,
+            2 * LBMainMenu->frameWidth() + entries * (TouchEntryHeight + TouchEntryGap)};
 }
 
 void TFrmRakiaMain::PlaceMenu() {

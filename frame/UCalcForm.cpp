@@ -1,5 +1,6 @@
 #include "frame/UCalcForm.h"
 
+#include "frame/UFingerScroll.h"
 #include "frame/UNumberBox.h"
 
 #include <QFrame>
@@ -53,8 +54,10 @@ TCalcForm::TCalcForm(const TCalcWindowDecl& decl, TFormFactor form, QWidget* par
     scrollBox_ = MakeScrollBox(this, decl.ScrollName, decl.ContentName);
     QWidget* content = scrollBox_->widget();
     dock_ = MakeDock(content);
-    if (form.Touch)
+    if (form.Touch) {
         dock_->setSpacing(CalcFrame::TouchGap);
+        ScrollByFinger(scrollBox_);
+    }
     BuildTitle(decl, content);
     for (qsizetype i = 0; i < qsizetype(decl.Groups.size()); ++i) {
         if (i == decl.ButtonAfterGroups)

@@ -64,8 +64,18 @@ void ShowWhole(QScrollArea* box, QWidget* widget) {
             break;
         }
     }
-    box->ensureVisible(area.center().x(), area.center().y(), area.width() / 2 + margin,
-                       area.height() / 2 + margin);
+    // Scrolled by the area's own rows: a centre and half the height, as ensureVisible takes
+    // them, leave the area's last row out of sight.
+    QScrollBar* bar = box->verticalScrollBar();
+    const int top = area.top() - margin;
+    const int end = area.bottom() + 1 + margin;
+    int value = bar->value();
+    if (end - value > room)
+        value = end - room;
+    // An area taller than the viewport shows from its top.
+    if (top < value)
+        value = top;
+    bar->setValue(value);
 }
 
 // The scroll box that the widget lies in, if any.

@@ -160,8 +160,25 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
-        Handheld::WindowClosed(this);
+    if (event->spontaneous())
+        return;
+    Handheld::WindowClosed(this);
+    // A window that fills the screen leaves nothing beside it to click into: the keyboard goes
+    // to the window it uncovers, as it goes back to a dialog's owner.
+    if (form_.FillsScreen && this != mainForm) {
+        QWidget* uncovered = Handheld::TopWindow();
+        if (!uncovered)
+            uncovered = mainForm;
+        if (uncovered && uncovered->isVisible())
+            uncovered->activateWindow();
+    }
+}
+
+bool TForm::focusNextPrevChild(bool next) {
+    // A Tab that the window does not take, having no other widget to go to, goes on to whatever
+    // holds the window: in a browser, the page, which then keeps the keyboard from the program.
+    // Where windows fill the screen, the focus stays where it is.
+    return QWidget::focusNextPrevChild(next) || form_.FillsScreen;
 }
 
 QScreen* TForm::TargetScreen() const {

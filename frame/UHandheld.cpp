@@ -134,6 +134,10 @@ void WindowClosed(QWidget* window) {
 #endif
 }
 
+QWidget* TopWindow() {
+    return opened.isEmpty() ? nullptr : opened.last().data();
+}
+
 } // namespace Handheld
 
 #ifdef __EMSCRIPTEN__

@@ -19,5 +19,7 @@ void FollowHistory();
 void WindowOpened(QWidget* window);
 // A window was hidden, by whatever means: its history entry, if any, is taken back.
 void WindowClosed(QWidget* window);
+// The window last opened over the main one and still open, if any.
+QWidget* TopWindow();
 
 } // namespace Handheld

@@ -1,6 +1,7 @@
 #include "frame/UNumberBox.h"
 
 #include "frame/UAccessibility.h"
+#include "frame/UFingerScroll.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,16 +54,6 @@ TNumberBox::TNumberBox(QWidget* parent)
     connect(&longPress_, &QTimer::timeout, this, &TNumberBox::LongPressed);
 }
 
-namespace {
-
-// A finger's press reaches the field as a mouse press that Qt made from the touch.
-bool ByFinger(const QMouseEvent* event) {
-    return event->source() != Qt::MouseEventNotSynthesized ||
-           event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
-}
-
-} // namespace
-
 bool TNumberBox::event(QEvent* event) {
     // A finger held on the field opens its menu, as a long press does on a phone. Its press is
     // held back until it is known to be a tap or a drag; a long press neither places the caret
@@ -71,7 +62,7 @@ bool TNumberBox::event(QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto* press = static_cast<QMouseEvent*>(event);
-        if (press->button() == Qt::LeftButton && ByFinger(press)) {
+        if (press->button() == Qt::LeftButton && IsFromFinger(press)) {
             heldPress_.reset(press->clone());
             longPress_.start();
             return true;
@@ -93,7 +84,7 @@ bool TNumberBox::event(QEvent* event) {
         if (std::exchange(longPressed_, false))
             return true;
         auto* release = static_cast<QMouseEvent*>(event);
-        const bool tapped = release->button() == Qt::LeftButton && ByFinger(release);
+        const bool tapped = release->button() == Qt::LeftButton && IsFromFinger(release);
         const bool handled = QLineEdit::event(event);
         // The field that the press gave the focus may have scrolled into sight under the finger:
         // QLineEdit asks for the keyboard only for a release inside it, and the finger lifted

@@ -21,6 +21,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace CalcWindowTest;
 
 namespace {
@@ -42,6 +44,54 @@ void Tap(QWidget* widget, QPoint at) {
 
 void Tap(QWidget* widget) {
     Tap(widget, widget->rect().center());
+}
+
+// A finger put down at `from`, moved in steps a finger makes to `to`, and lifted there.
+void Drag(QWidget* widget, QPoint from, QPoint to) {
+    QWidget* window = widget->window();
+    QWindow* handle = window->windowHandle();
+    const QPoint start = widget->mapTo(window, from);
+    const QPoint end = widget->mapTo(window, to);
+    QTest::touchEvent(handle, Finger()).press(0, start, handle);
+    constexpr int steps = 10;
+    for (int step = 1; step <= steps; ++step)
+        QTest::touchEvent(handle, Finger()).move(0, start + (end - start) * step / steps, handle);
+    QTest::touchEvent(handle, Finger()).release(0, end, handle);
+}
+
+// A point on the window's margin, beside the fields, that no field or button covers: near the
+// viewport's bottom edge, or its top one.
+QPoint FreeSpot(QWidget* viewport, bool nearBottom) {
+    const int x = CalcFrame::Margin + 2;
+    for (int offset = 4; offset < viewport->height() - 4; offset += 4) {
+        const int y = nearBottom ? viewport->height() - offset : offset;
+        const QWidget* under = viewport->childAt(x, y);
+        if (!qobject_cast<const QAbstractButton*>(under) && !qobject_cast<const QLineEdit*>(under))
+            return {x, y};
+    }
+    return {x, viewport->height() / 2};
+}
+
+// As a finger reaches a widget below the screen's edge, or above it: it swipes the window's
+// content, from the margin beside the fields, where the drag presses nothing.
+void SwipeIntoSight(QScrollArea* box, QWidget* widget) {
+    QWidget* viewport = box->viewport();
+    for (int swipe = 0; swipe < 10; ++swipe) {
+        const QRect area(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+        const int below = area.bottom() - (viewport->height() - 1 - CalcFrame::TouchGap);
+        const int above = CalcFrame::TouchGap - area.top();
+        if (below <= 0 && above <= 0)
+            return;
+        const QPoint from = FreeSpot(viewport, below > 0);
+        const int by = below > 0 ? std::min(below, from.y() - 4)
+                                 : -std::min(above, viewport->height() - 4 - from.y());
+        Drag(viewport, from, from - QPoint(0, by));
+    }
+}
+
+// Whether the list's entry is shown whole in its viewport.
+bool EntryWhole(const QListWidget* list, int row) {
+    return list->viewport()->rect().contains(list->visualItemRect(list->item(row)));
 }
 
 // The widget's rectangle in its window, and the part of it that is on the screen: clipped by
@@ -189,6 +239,39 @@ private slots:
         QTRY_VERIFY(!menu->isVisible());
     }
 
+    // Where the window leaves the list its full height, every entry is whole in it; where it
+    // does not, the finger pulls the last entries up into sight, and a tap there still chooses.
+    void everyMenuEntryIsWholeOrPulledIntoSight() {
+        Activate(FrmRakiaMain);
+        Tap(FrmRakiaMain->sbMenu);
+        QListWidget* menu = FrmRakiaMain->LBMainMenu;
+        QTRY_VERIFY(menu->isVisible());
+        const int last = menu->count() - 1;
+        // The list ends 6 above the window's bottom edge when it is cut short.
+        const bool cutShort = menu->geometry().bottom() + 1 + 6 >= FrmRakiaMain->height();
+        if (!cutShort) {
+            for (int row = 0; row <= last; ++row)
+                QVERIFY2(EntryWhole(menu, row),
+                         qPrintable(QStringLiteral("%1 at %2 to %3, in a list %4 high")
+                                        .arg(menu->item(row)->text())
+                                        .arg(menu->visualItemRect(menu->item(row)).top())
+                                        .arg(menu->visualItemRect(menu->item(row)).bottom())
+                                        .arg(menu->viewport()->height())));
+        }
+        for (int pull = 0; pull < 5 && !EntryWhole(menu, last); ++pull) {
+            const QPoint bottom(menu->viewport()->width() / 2, menu->viewport()->height() - 10);
+            Drag(menu->viewport(), bottom, bottom - QPoint(0, 200));
+        }
+        QVERIFY2(EntryWhole(menu, last), qPrintable(menu->item(last)->text()));
+        // The drag chose nothing.
+        QVERIFY(menu->isVisible());
+        QVERIFY(!FrmRakiaMain->DialogAbout->isVisible());
+        Tap(menu->viewport(), menu->visualItemRect(menu->item(last)).center());
+        QTRY_VERIFY(FrmRakiaMain->DialogAbout->isVisible());
+        Tap(FrmRakiaMain->SpeedButton2);
+        QTRY_VERIFY(!FrmRakiaMain->DialogAbout->isVisible());
+    }
+
     void everyWindowIsWholeWithFingerTargets_data() { AddRows(); }
     void everyWindowIsWholeWithFingerTargets() {
         QFETCH(int, row);
@@ -218,12 +301,17 @@ private slots:
         }
         VerifyFingerSized(areas, names);
 
-        // Whatever takes the focus comes into sight whole.
+        // Whatever takes the focus comes into sight whole, with the whole box around it where the
+        // screen has room for the box.
+        const QScrollArea* box = window->findChild<QScrollArea*>();
         for (QWidget* target : targets) {
             if (!(target->focusPolicy() & Qt::TabFocus))
                 continue;
             target->setFocus(Qt::TabFocusReason);
             QTRY_COMPARE_WITH_TIMEOUT(VisiblePart(target), InWindow(target), 2000);
+            auto* group = qobject_cast<QGroupBox*>(target->parentWidget());
+            if (group && box && group->height() <= box->viewport()->height())
+                QVERIFY2(VisiblePart(group) == InWindow(group), qPrintable(Describe(group)));
         }
         CloseByBackArrow(window);
     }
@@ -254,16 +342,15 @@ private slots:
         for (qsizetype i = 0; i < typed.size(); i += 2) {
             auto* field = window->findChild<TNumberBox*>(typed[i]);
             QVERIFY(field);
-            // As a finger reaches a field below the screen's edge: it swipes the window first.
-            window->findChild<QScrollArea*>()->ensureWidgetVisible(field);
-            QTRY_COMPARE(VisiblePart(field), InWindow(field));
+            SwipeIntoSight(window->findChild<QScrollArea*>(), field);
+            QCOMPARE(VisiblePart(field), InWindow(field));
             Tap(field);
             QTRY_COMPARE(field->selectedText(), field->text());
             QTest::keyClicks(field, typed[i + 1]);
         }
         auto* button = window->findChild<QPushButton*>(QStringLiteral("Button1"));
-        window->findChild<QScrollArea*>()->ensureWidgetVisible(button);
-        QTRY_COMPARE(VisiblePart(button), InWindow(button));
+        SwipeIntoSight(window->findChild<QScrollArea*>(), button);
+        QCOMPARE(VisiblePart(button), InWindow(button));
         GuiTest::MessageWatcher watcher;
         Tap(button);
         QVERIFY(watcher.Boxes().isEmpty());

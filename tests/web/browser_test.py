@@ -40,27 +40,24 @@ DESKTOP = {"name": "desktop", "kind": "desktop", "width": 1280, "height": 800, "
 
 # What each run checks besides every window's fit, targets and worked example: "copy" copies
 # each result (by a long press on a phone), "history" walks the back gesture through reloads and
-# forward steps, "reading" taps into a field after a pause, "offline" reloads without a server.
+# forward steps, "reading" taps into a field after a pause, "keyboard" works every calculator
+# by the keyboard alone, "offline" reloads without a server.
 # The screenshots of a run go to that subfolder of --screenshots, if it has one. Every phone in
 # Bulgarian; English, whose numbers differ, on one phone and the desktop.
 FULL = {"copy", "history", "reading", "offline"}
 RUNS = [
     (PHONE_390, "bg-BG", FULL, ""),
-    (PHONE_412, "bg-BG", set(), None),
-    (PHONE_430, "bg-BG", set(), None),
-    (PHONE_390, "en-US", {"copy", "reading"}, None),
-    (DESKTOP, "bg-BG", FULL, None),
-    (DESKTOP, "en-US", {"copy", "reading"}, None),
-]
-# The screens on which the browser build does not pass yet, run with --all: on the 320 phone
-# the blend's results stay at 0,00 and the results' box is never whole in sight; on the 360
-# phone the keypad comes late under load; turned sideways, the menu's last entries cannot be
-# reached by a finger, and the results stay below the screen's edge.
-NOT_YET = [
     (PHONE_320, "bg-BG", set(), None),
     (PHONE_360, "bg-BG", set(), "360"),
+    (PHONE_412, "bg-BG", set(), None),
+    (PHONE_430, "bg-BG", set(), None),
     (LANDSCAPE, "bg-BG", set(), "landscape"),
+    (PHONE_390, "en-US", {"copy", "reading"}, None),
+    (DESKTOP, "bg-BG", FULL | {"keyboard"}, None),
+    (DESKTOP, "en-US", {"copy", "reading", "keyboard"}, None),
 ]
+# The screens on which the browser build does not pass yet, run with --all.
+NOT_YET = []
 # The least side of whatever a finger taps, in CSS pixels.
 TARGET = 48
 
@@ -329,13 +326,64 @@ class Run:
             self.redrawn()
 
     def tap(self, path):
+        if self.profile["touch"] and ":" not in path and not path.endswith("/"):
+            self.swipe_into_sight(path)
         w = self.settled(path)
         self.tap_at(w["x"] + w["width"] / 2, w["y"] + w["height"] / 2)
 
+    def in_sight(self, path):
+        """The widget as the window lists it, and whether it is whole on the screen."""
+        window, name = path.split("/", 1)
+        width, height = self.page.evaluate("[innerWidth, innerHeight]")
+        w = next(w for w in self.widget(f"{window}/*") if w["name"] == name)
+        return w, (w["whole"] and w["x"] >= 0 and w["y"] >= 0 and
+                   w["x"] + w["width"] <= width and w["y"] + w["height"] <= height)
+
+    def swipe_into_sight(self, path):
+        """A finger drags the window's content until the widget is whole on the screen, as a
+        person swipes to what lies below the screen's edge. The finger goes down beside the
+        fields and buttons, on the window's margin, where a drag cannot press them."""
+        window = path.split("/", 1)[0]
+        for _ in range(10):
+            self.settled(path)
+            w, whole = self.in_sight(path)
+            if whole:
+                return
+            widgets = self.widget(f"{window}/*")
+            box = next(b for b in widgets if b["class"] == "QScrollArea")
+            x = box["x"] + 8
+            pressable = [b for b in widgets if b["focusable"] or b["class"] == "QPushButton"]
+
+            def free(y):
+                return not any(b["x"] <= x < b["x"] + b["width"] and
+                               b["y"] <= y < b["y"] + b["height"] for b in pressable)
+            top, bottom = box["y"] + 10, box["y"] + box["height"] - 10
+            if w["y"] + w["height"] > bottom:
+                start = next(y for y in range(bottom, top, -4) if free(y))
+                end = max(top, start - (w["y"] + w["height"] - bottom + 16))
+            else:
+                start = next(y for y in range(top, bottom, 4) if free(y))
+                end = min(bottom, start + (top - w["y"] + 16))
+            self.drag(x, start, end)
+        raise AssertionError(f"{path} never came whole into sight: {self.in_sight(path)[0]}")
+
+    def drag(self, x, start, end, steps=10):
+        """A finger put down, moved slowly enough not to fling, and lifted."""
+        self.touch(x, start)
+        for step in range(1, steps + 1):
+            point = [{"x": x, "y": start + (end - start) * step / steps, "radiusX": 4,
+                      "radiusY": 4, "force": 1, "id": 0}]
+            self.page.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=point)
+        self.page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
     def tap_at(self, x, y):
         if self.profile["touch"]:
-            self.touch(x, y)
-            self.page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            # Put down and lifted with nothing in between: on a loaded machine the wait for the
+            # browser's answer to the first can last as long as a long press.
+            point = [{"x": x, "y": y, "radiusX": 4, "radiusY": 4, "force": 1, "id": 0}]
+            self.page.call_together(
+                ("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point}),
+                ("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []}))
         else:
             for kind in ("mousePressed", "mouseReleased"):
                 self.page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
@@ -348,14 +396,20 @@ class Run:
     def tap_field(self, path):
         self.tap(path)
         self.wait_widget(path, "the field to take the focus", lambda w: w["focused"])
-        self.keyboard_up()
+        if self.keyboard_up() != "keyboard":
+            raise AssertionError(f"{path}: the tap was taken for a long press")
 
     def keyboard_up(self):
-        """On a phone, waits for the keyboard: Qt's hidden input, which the keys go to, has the
-        browser's focus."""
-        if self.profile["touch"]:
-            self.page.wait_for("document.activeElement && "
-                               "document.activeElement.tagName === 'INPUT'", "the keyboard", 10)
+        """On a phone, waits for what the finger's lift brings: the keyboard (Qt's hidden input,
+        which the keys go to, has the browser's focus), or the field's menu where the finger was
+        down as long as a long press."""
+        if not self.profile["touch"]:
+            return "keyboard"
+        return self.wait_until(
+            lambda: "keyboard" if self.page.evaluate(
+                "!!document.activeElement && document.activeElement.tagName === 'INPUT'")
+            else "menu" if self.popup() else None,
+            bool, "the keyboard, or the field's menu")
 
     def type_number(self, path, text):
         """As a phone's keypad sends it, one key at a time, then its Enter. Each key is waited
@@ -389,6 +443,7 @@ class Run:
         self.page.evaluate("navigator.clipboard.writeText('')", gesture=True)
         failures = []
         if self.profile["touch"]:
+            self.swipe_into_sight(path)
             w = self.wait_widget(path, "a field to hold")
             # The finger stays on the field until its menu is open.
             self.touch(w["x"] + w["width"] / 2, w["y"] + w["height"] / 2)
@@ -418,7 +473,7 @@ class Run:
             self.menu_shot = True
             self.shoot("menu")
 
-    def open_from_menu(self, row, window):
+    def choose_from_menu(self, row):
         self.open_menu()
         menu = self.widget("FrmRakiaMain/LBMainMenu")
 
@@ -429,21 +484,18 @@ class Run:
 
         entry, whole = entry_in_menu()
         if not whole and self.profile["touch"]:
-            # An entry below the menu's edge is pulled up by a finger, slowly enough not to
-            # fling the list.
-            x, y = menu["x"] + menu["width"] / 2, menu["y"] + menu["height"] - 10
-            self.touch(x, y)
-            for step in range(1, 11):
-                point = [{"x": x, "y": y - step * 20, "radiusX": 4, "radiusY": 4, "force": 1,
-                          "id": 0}]
-                self.page.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=point)
-            self.page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            # An entry below the menu's edge is pulled up by a finger.
+            self.drag(menu["x"] + menu["width"] / 2, menu["y"] + menu["height"] - 10,
+                      menu["y"] + menu["height"] - 210)
             entry, whole = entry_in_menu()
         if not whole:
             raise AssertionError(f"menu entry {entry['text']!r} at {entry['y']} to "
                                  f"{entry['y'] + entry['height']} is outside the menu, at "
                                  f"{menu['y']} to {menu['y'] + menu['height']}")
         self.tap(f"FrmRakiaMain/LBMainMenu:{row}")
+
+    def open_from_menu(self, row, window):
+        self.choose_from_menu(row)
         self.wait_widget(f"{window}/", window, lambda w: w["visible"] and w["active"])
 
     def browser_step(self, delta):
@@ -547,6 +599,13 @@ class Run:
                                      lambda w: w["text"] == expected, timeout=10)
                 except AssertionError as error:
                     failures.append(str(error))
+            # The window brings its first result into sight by itself.
+            first = f"{window}/{results[0][0]}"
+            self.settled(first)
+            shown, whole = self.in_sight(first)
+            if not whole:
+                failures.append(f"{name}: {results[0][0]} is not whole on the screen after "
+                                f"Изчисли: {shown}")
             self.shoot(name)
             for field, expected in results if copy else ():
                 expected = expected.replace(".", self.point)
@@ -566,8 +625,7 @@ class Run:
         self.open_from_menu(row, window)
         self.wait_widget(field, "the first field focused by the program", lambda w: w["focused"])
         time.sleep(2)  # the user reading: the scenario itself, not a wait for the program
-        self.tap(field)
-        self.keyboard_up()
+        self.tap_field(field)
         self.type_number(field, "60")
         expected = "60.00".replace(".", self.point)
         try:
@@ -639,13 +697,73 @@ class Run:
         failures = self.small_targets("FrmRakiaManual") + self.unfit("FrmRakiaManual")
         self.shoot("guide")
         self.close_window("FrmRakiaManual")
-        self.open_menu()
-        self.tap(f"FrmRakiaMain/LBMainMenu:{ABOUT_ROW}")
+        self.choose_from_menu(ABOUT_ROW)
         self.wait_widget("FrmRakiaMain/DialogAbout", "the About box")
         self.shoot("about")
         self.tap("FrmRakiaMain/SpeedButton2")
         self.wait_widget("FrmRakiaMain/DialogAbout", "the About box closed",
                          lambda w: not w["visible"])
+        return failures
+
+    # --- the keyboard alone, in a desktop browser -------------------------------------------
+    def page_focus(self):
+        """What of the page has the browser's keyboard focus."""
+        return self.page.evaluate("document.activeElement ? document.activeElement.tagName + '#' +"
+                                  " document.activeElement.id : 'none'")
+
+    def tab_to(self, window, name, tries=12):
+        """Presses Tab until the widget has the focus, each press waited for."""
+        for _ in range(tries):
+            if self.widget(f"{window}/{name}")["focused"]:
+                return
+            before = next((w["name"] for w in self.widget(f"{window}/*") if w["focused"]), None)
+            self.press_key("Tab", 9)
+            self.wait_until(lambda: self.widget(f"{window}/*"),
+                            lambda ws: any(w["focused"] and w["name"] != before for w in ws),
+                            f"Tab to move the focus from {before} in {window}", timeout=10)
+        raise AssertionError(f"Tab never reached {window}/{name}")
+
+    def check_keyboard(self):
+        """With a window just closed by its back arrow, the keyboard alone opens each calculator
+        from the menu (F10, the arrows, Enter), types its worked example, presses Изчисли,
+        reaches each result by Tab, and leaves by the browser's Back; the keyboard stays with
+        the program throughout, and Tab never takes it out into the page."""
+        _, row, window, _, _ = EXAMPLES[0]
+        self.open_from_menu(row, window)
+        self.tap(f"{window}/BackButton")
+        self.wait_closed(window)
+        canvas = self.page_focus()
+        failures = []
+        for name, row, window, typed, results in EXAMPLES:
+            self.wait_widget("FrmRakiaMain/", "the main window to take the keyboard back",
+                             lambda w: w["active"], timeout=10)
+            self.press_key("Tab", 9)
+            if self.page_focus() != canvas:
+                failures.append(f"{name}: Tab at the main window moved the page's focus from "
+                                f"{canvas} to {self.page_focus()}")
+            self.press_key("F10", 121)
+            self.wait_widget("FrmRakiaMain/LBMainMenu", "the menu opened by F10")
+            for _ in range(row + 1):
+                self.press_key("ArrowDown", 40)
+            self.press_key("Enter", 13)
+            self.wait_widget(f"{window}/", window, lambda w: w["visible"] and w["active"])
+            for field, text in typed:
+                self.tab_to(window, field)
+                self.type_number(f"{window}/{field}", text)
+            self.tab_to(window, "Button1")
+            self.press_key("Enter", 13)
+            for field, expected in results:
+                expected = expected.replace(".", self.point)
+                self.tab_to(window, field)
+                shown = self.widget(f"{window}/{field}")
+                if shown["text"] != expected:
+                    failures.append(f"{name}: {field} reached by Tab shows {shown['text']!r}, "
+                                    f"expected {expected!r}")
+            if self.page_focus() != canvas:
+                failures.append(f"{name}: the page's focus moved from {canvas} to "
+                                f"{self.page_focus()}")
+            self.browser_step(-1)
+            self.wait_closed(window)
         return failures
 
     def check_offline(self):
@@ -686,7 +804,8 @@ def main():
             for step, check in [("main", run.check_main),
                                 ("examples", lambda: run.check_examples("copy" in checks)),
                                 ("guide", run.check_guide_and_about),
-                                ("reading", run.check_reading), ("history", run.check_history),
+                                ("reading", run.check_reading), ("keyboard", run.check_keyboard),
+                                ("history", run.check_history),
                                 ("offline", run.check_offline)]:
                 if step in ("main", "examples", "guide") or step in checks:
                     problems += [f"{step}: {p}" for p in check()]

@@ -118,6 +118,26 @@ class Page:
                 return message.get("result", {})
             self.events.append(message)
 
+    def call_together(self, *calls):
+        """Sends the calls (method, params) one right after the other, without waiting for an
+        answer in between, and returns their results in order."""
+        idents = []
+        for method, params in calls:
+            self.next_id += 1
+            idents.append(self.next_id)
+            self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        results = {}
+        while len(results) < len(idents):
+            message = json.loads(self.ws.recv())
+            if message.get("id") in idents:
+                if "error" in message:
+                    raise RuntimeError(f"{calls[idents.index(message['id'])][0]}: "
+                                       f"{message['error']}")
+                results[message["id"]] = message.get("result", {})
+            else:
+                self.events.append(message)
+        return [results[ident] for ident in idents]
+
     def evaluate(self, expression, gesture=False):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
                            awaitPromise=True, userGesture=gesture)
