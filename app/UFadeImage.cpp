@@ -12,6 +12,10 @@
 #include <cstddef>
 #include <cstdlib>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // A step every 150 ms: 66 steps in a 10-second pass. The two shapes differ on screen by at most
@@ -65,6 +69,16 @@ QRect OutToWidgetPixels(const QRect& pixels, qreal ratio, const QSize& picture) 
     const QRect grown =
         QRectF(QPointF(widget.topLeft()) * ratio, QSizeF(widget.size()) * ratio).toAlignedRect();
     return grown & QRect(QPoint(0, 0), picture);
+}
+
+// Rendering the shapes and finding the runs leaves the heap with far more freed than the runs
+// keep, and glibc gives the system back only what is freed at the heap's top: the rest stayed
+// with the program for as long as it ran (a fifth of a megabyte), though nothing reuses it once
+// the picture is drawn.
+void GiveBackFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -284,9 +298,11 @@ void TFadeImage::FindRuns() {
     runs_.shrink_to_fit();
     // The runs say all that the shapes do; once both are in them, the shapes are not needed
     // until the size changes.
-    if (shown.size() == 2)
+    if (shown.size() == 2) {
         for (Shape* shape : shown)
             shape->coverage = QImage();
+        GiveBackFreedMemory();
+    }
 }
 
 void TFadeImage::UpdateShades() {
