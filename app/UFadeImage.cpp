@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdlib>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -276,18 +277,31 @@ void TFadeImage::FindRuns() {
     // the cut a few device pixels at a time.
     const qreal ratio = devicePixelRatioF();
     cut_ = OutToWidgetPixels(cut_, ratio, (QSizeF(pictureRect_.size()) * ratio).toSize());
-    const auto cover = [&](const Shape& shape, int x, int y) -> uchar {
-        if (!shown.contains(&shape) || !shape.cut.contains(x, y))
-            return 0;
-        return shape.coverage.constScanLine(y - shape.cut.top())[x - shape.cut.left()];
+    // A shape's cover along a row of the cut, 0 where it is not shown or does not reach: read a
+    // row at a time, since the first frame waits for the runs of the start shape, and at a pixel
+    // ratio of 2 the cut has a quarter of a million pixels.
+    std::vector<uchar> startRow(std::size_t(std::max(0, cut_.width())));
+    std::vector<uchar> stopRow(startRow.size());
+    const auto readRow = [&](const Shape& shape, int y, std::vector<uchar>& row) {
+        std::fill(row.begin(), row.end(), uchar(0));
+        const int left = std::max(shape.cut.left(), cut_.left());
+        const int right = std::min(shape.cut.right(), cut_.right());
+        if (!shown.contains(&shape) || y < shape.cut.top() || y > shape.cut.bottom() ||
+            left > right)
+            return;
+        const uchar* pixels = shape.coverage.constScanLine(y - shape.cut.top());
+        std::copy_n(pixels + (left - shape.cut.left()), right - left + 1,
+                    row.begin() + (left - cut_.left()));
     };
     runs_.clear();
     rowRuns_.clear();
     for (int y = cut_.top(); y <= cut_.bottom(); ++y) {
         rowRuns_.push_back(quint32(runs_.size()));
         const std::size_t rowStart = runs_.size();
-        for (int x = cut_.left(); x <= cut_.right(); ++x) {
-            const uchar start = cover(start_, x, y), stop = cover(stop_, x, y);
+        readRow(start_, y, startRow);
+        readRow(stop_, y, stopRow);
+        for (std::size_t x = 0; x < startRow.size(); ++x) {
+            const uchar start = startRow[x], stop = stopRow[x];
             if (runs_.size() > rowStart && runs_.back().start == start && runs_.back().stop == stop)
                 ++runs_.back().length;
             else
