@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
@@ -22,7 +23,9 @@
 #include <QStyleHints>
 #include <QTranslator>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -78,8 +81,15 @@ template <typename Take> static bool TakeBundleFolder(TBundle bundle, Take take)
 // are laid out for. A desktop that lacks them (Windows has neither) gets the copies that travel
 // with the program.
 static void LoadBundledFonts() {
-    if (QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")) &&
-        QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans Condensed")))
+    // Looked up in the list of the families installed: hasFamily first asks fontconfig what
+    // each name stands for, a search through its rules that cost as much as laying out the
+    // main window's title, twice, before the first window.
+    const QStringList families = QFontDatabase::families();
+    const auto installed = [&families](const QString& family) {
+        return families.contains(family, Qt::CaseInsensitive);
+    };
+    if (installed(QStringLiteral("DejaVu Sans")) &&
+        installed(QStringLiteral("DejaVu Sans Condensed")))
         return;
     // A folder that holds any file ends the search.
     TakeBundleFolder(TBundle::Fonts, [](const QString& path) {
@@ -142,6 +152,41 @@ namespace {
 
 constexpr int ProgramIconLargest = 128;
 
+// Runs a task once the window has been painted for the first time and that frame has gone to
+// the window system.
+class TAfterFirstPaint : public QObject {
+public:
+    TAfterFirstPaint(QWidget* window, std::function<void()> task)
+        : QObject(window)
+        , task_(std::move(task)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued: the frame is sent to the window system when the paint that is starting
+            // has finished.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    task_();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> task_;
+};
+
+void AfterFirstPaint(QWidget* window, std::function<void()> task) {
+    new TAfterFirstPaint(window, std::move(task));
+}
+
 void CreateMainForm() {
     // Before any window exists: Qt keeps the interface it first made for a widget.
     InstallAccessibleInterfaces();
@@ -163,11 +208,15 @@ void CreateForms() {
 }
 
 void OpenMainForm() {
-    // Drawn as a window is made, at the sizes that the window system asks for (X11: 16 to 128,
-    // in device pixels), but never larger than 128: a window system shows a window's icon no
-    // larger, and what is drawn here comes before the first window is on the screen.
-    QApplication::setWindowIcon(
-        QIcon(new TVectorIcon(QStringLiteral(":/velbomat.svg"), ProgramIconLargest)));
     CreateMainForm();
     FrmRakiaMain->Show();
+    // Drawn at the sizes that the window system asks for (X11: 16 to 128, in device pixels),
+    // but never larger than 128: a window system shows a window's icon no larger. X11 takes
+    // every size at once as the icon is set; set before the first show, the drawing held back
+    // the window by a tenth of what a bare Qt window takes to appear. A window manager shows
+    // the icon as soon as it is set.
+    AfterFirstPaint(FrmRakiaMain, [] {
+        QApplication::setWindowIcon(
+            QIcon(new TVectorIcon(QStringLiteral(":/velbomat.svg"), ProgramIconLargest)));
+    });
 }

@@ -11,6 +11,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdlib>
+#include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -65,6 +70,16 @@ QRect OutToWidgetPixels(const QRect& pixels, qreal ratio, const QSize& picture) 
     const QRect grown =
         QRectF(QPointF(widget.topLeft()) * ratio, QSizeF(widget.size()) * ratio).toAlignedRect();
     return grown & QRect(QPoint(0, 0), picture);
+}
+
+// Rendering the shapes and finding the runs leaves the heap with far more freed than the runs
+// keep, and glibc gives the system back only what is freed at the heap's top: the rest stayed
+// with the program for as long as it ran (a fifth of a megabyte), though nothing reuses it once
+// the picture is drawn.
+void GiveBackFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -262,31 +277,59 @@ void TFadeImage::FindRuns() {
     // the cut a few device pixels at a time.
     const qreal ratio = devicePixelRatioF();
     cut_ = OutToWidgetPixels(cut_, ratio, (QSizeF(pictureRect_.size()) * ratio).toSize());
-    const auto cover = [&](const Shape& shape, int x, int y) -> uchar {
-        if (!shown.contains(&shape) || !shape.cut.contains(x, y))
-            return 0;
-        return shape.coverage.constScanLine(y - shape.cut.top())[x - shape.cut.left()];
+    // A shape's cover along a row of the cut, 0 where it is not shown or does not reach: read a
+    // row at a time, since the first frame waits for the runs of the start shape, and at a pixel
+    // ratio of 2 the cut has a quarter of a million pixels.
+    std::vector<uchar> startRow(std::size_t(std::max(0, cut_.width())));
+    std::vector<uchar> stopRow(startRow.size());
+    const auto readRow = [&](const Shape& shape, int y, std::vector<uchar>& row) {
+        std::fill(row.begin(), row.end(), uchar(0));
+        const int left = std::max(shape.cut.left(), cut_.left());
+        const int right = std::min(shape.cut.right(), cut_.right());
+        if (!shown.contains(&shape) || y < shape.cut.top() || y > shape.cut.bottom() ||
+            left > right)
+            return;
+        const uchar* pixels = shape.coverage.constScanLine(y - shape.cut.top());
+        std::copy_n(pixels + (left - shape.cut.left()), right - left + 1,
+                    row.begin() + (left - cut_.left()));
+    };
+    // Each pair's index by its covers, while the runs are found.
+    constexpr quint32 NoPair = 0xffffffff;
+    std::vector<quint32> pairIndex(256 * 256, NoPair);
+    const auto pairOf = [&](uchar start, uchar stop) {
+        quint32& index = pairIndex[std::size_t(start) << 8 | stop];
+        if (index == NoPair) {
+            index = quint32(pairs_.size());
+            pairs_.emplace_back(start, stop);
+        }
+        return quint16(index);
     };
     runs_.clear();
     rowRuns_.clear();
+    pairs_.clear();
+    shadedFade_ = -1;
     for (int y = cut_.top(); y <= cut_.bottom(); ++y) {
         rowRuns_.push_back(quint32(runs_.size()));
-        const std::size_t rowStart = runs_.size();
-        for (int x = cut_.left(); x <= cut_.right(); ++x) {
-            const uchar start = cover(start_, x, y), stop = cover(stop_, x, y);
-            if (runs_.size() > rowStart && runs_.back().start == start && runs_.back().stop == stop)
+        readRow(start_, y, startRow);
+        readRow(stop_, y, stopRow);
+        for (std::size_t x = 0; x < startRow.size(); ++x) {
+            const uchar start = startRow[x], stop = stopRow[x];
+            if (x > 0 && start == startRow[x - 1] && stop == stopRow[x - 1])
                 ++runs_.back().length;
             else
-                runs_.push_back({1, start, stop});
+                runs_.push_back({1, pairOf(start, stop)});
         }
     }
     rowRuns_.push_back(quint32(runs_.size()));
     runs_.shrink_to_fit();
+    pairs_.shrink_to_fit();
     // The runs say all that the shapes do; once both are in them, the shapes are not needed
     // until the size changes.
-    if (shown.size() == 2)
+    if (shown.size() == 2) {
         for (Shape* shape : shown)
             shape->coverage = QImage();
+        GiveBackFreedMemory();
+    }
 }
 
 void TFadeImage::UpdateShades() {
@@ -300,7 +343,8 @@ void TFadeImage::UpdateShades() {
     // (1 - b t) of a pixel that the start shape covers by a and the stop shape by b. So each
     // pixel is the background blended once towards that colour, looked up by its cover, and
     // is rounded once: no step of the fade moves it by more than a step of the cover does.
-    for (int cover = 0; auto& shade : shades_) {
+    std::array<QRgb, 256> shades{};
+    for (int cover = 0; auto& shade : shades) {
         const auto blend = [cover](int under, int over) {
             return (under * (255 - cover) + over * cover + 127) / 255;
         };
@@ -309,8 +353,14 @@ void TFadeImage::UpdateShades() {
                  blend(qBlue(background), colour_.blue()));
         ++cover;
     }
-    startLeaves_ = LeftUncovered(float(1 - fade_));
-    stopLeaves_ = LeftUncovered(float(fade_));
+    const std::array<float, 256> startLeaves = LeftUncovered(float(1 - fade_));
+    const std::array<float, 256> stopLeaves = LeftUncovered(float(fade_));
+    pairColours_.resize(pairs_.size());
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        const float left = startLeaves[pairs_[i].first] * stopLeaves[pairs_[i].second];
+        // The cover of both together is a level of 0 to 255, like each shape's own.
+        pairColours_[i] = shades[uchar((1 - left) * 255 + 0.5f)];
+    }
 }
 
 void TFadeImage::DrawBand(int firstRow, int rows) {
@@ -320,9 +370,15 @@ void TFadeImage::DrawBand(int firstRow, int rows) {
         auto* out = reinterpret_cast<QRgb*>(band_.scanLine(y));
         const auto end = runs_.cbegin() + std::ptrdiff_t(rowStart[1]);
         for (auto run = runs_.cbegin() + std::ptrdiff_t(rowStart[0]); run != end; ++run) {
-            const float left = startLeaves_[run->start] * stopLeaves_[run->stop];
-            // The cover of both together is a level of 0 to 255, like each shape's own.
-            out = std::fill_n(out, run->length, shades_[uchar((1 - left) * 255 + 0.5f)]);
+            const QRgb colour = pairColours_[run->pair];
+            // Most runs are the few pixels of an edge, where a loop made for long runs spends
+            // more on starting than on filling.
+            if (run->length <= 4) {
+                for (int i = 0; i < run->length; ++i)
+                    *out++ = colour;
+            } else {
+                out = std::fill_n(out, run->length, colour);
+            }
         }
     }
 }

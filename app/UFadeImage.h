@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TVectorArt;
@@ -98,22 +99,24 @@ private:
     // for what size and pixel ratio.
     struct Run {
         quint16 length;
-        uchar start, stop;
+        // How much each shape covers the run's pixels: an index into pairs_.
+        quint16 pair;
     };
     std::vector<Run> runs_;
+    // The covers (start, stop) that the runs have, each once: far fewer than the runs, so that
+    // a step works out a colour for each of them rather than for each run.
+    std::vector<std::pair<uchar, uchar>> pairs_;
     std::vector<quint32> rowRuns_;
     int runsOf_ = 0;
     QSize runsFor_;
     qreal runsRatio_ = 0;
     // Rows of the picture on its background, as they are drawn: one to one on device pixels.
     QImage band_;
-    // For the fade and the background that shades_ were worked out for: a pixel's colour by
-    // how much the two shapes cover it together, from 0 to 255, and how much of what lies
-    // beneath each shape leaves uncovered, by the shape's own cover.
+    // For the fade and the background that they were worked out for (and the pairs then
+    // found): the colour of the pixels of each pair of covers.
     qreal shadedFade_ = -1;
     QRgb shadedBackground_ = 0;
-    std::array<QRgb, 256> shades_{};
-    std::array<float, 256> startLeaves_{}, stopLeaves_{};
+    std::vector<QRgb> pairColours_;
 };
 
 // Drives a TFadeImage back and forth: one linear pass of the given length from the start

@@ -132,7 +132,8 @@ std::span<const TFrmRakiaMain::MenuEntry> TFrmRakiaMain::MenuEntries() {
 
 TFrmRakiaMain::TFrmRakiaMain(TFormFactor form, QWidget* parent)
     : TForm(QStringLiteral("FrmRakiaMain"), QStringLiteral("Велбомат"), QSize(478, 519), form,
-            parent) {
+            parent)
+    , LBMainMenu([this] { return CreateMenu(); }) {
     QStringList iconNames;
     for (const MenuEntry& entry : MenuEntries())
         iconNames << QString::fromUtf8(entry.icon);
@@ -145,7 +146,6 @@ TFrmRakiaMain::TFrmRakiaMain(TFormFactor form, QWidget* parent)
     CreatePicture();
     layout->addWidget(ToolBar1);
     layout->addWidget(Image1, 1);
-    CreateMenu();
     CreateAboutBox();
     CreateKeys();
     // The window never gets so small that the About box, drawn over it, would be cut.
@@ -194,26 +194,41 @@ void TFrmRakiaMain::CreatePicture() {
     BitmapAnimation1->setObjectName(QStringLiteral("BitmapAnimation1"));
 }
 
-void TFrmRakiaMain::CreateMenu() {
-    LBMainMenu = new QListWidget(this);
-    LBMainMenu->setObjectName(QStringLiteral("LBMainMenu"));
-    LBMainMenu->setAccessibleName(QStringLiteral("Меню"));
-    MakeEntriesPressable(LBMainMenu);
-    LBMainMenu->setFixedWidth(MenuBox().width());
+QListWidget* TFrmRakiaMain::CreateMenu() {
+    auto* menu = new QListWidget(this);
+    menu->setObjectName(QStringLiteral("LBMainMenu"));
+    menu->setAccessibleName(QStringLiteral("Меню"));
+    MakeEntriesPressable(menu);
+    menu->setFixedWidth(MenuBox(menu).width());
     if (Form().Touch) {
         // A list keeps its spacing on each side of every entry.
-        LBMainMenu->setSpacing(TouchEntryGap / 2);
+        menu->setSpacing(TouchEntryGap / 2);
         // On a screen too short for every entry, the finger pulls up the last ones.
-        ScrollByFinger(LBMainMenu);
+        ScrollByFinger(menu);
     }
-    LBMainMenu->setIconSize(QSize(32, 32));
-    LBMainMenu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    LBMainMenu->setAttribute(Qt::WA_MacShowFocusRect, false);
-    LBMainMenu->installEventFilter(this);
-    LBMainMenu->hide();
-    ShadowEffect3 = MakeShadow(QStringLiteral("ShadowEffect3"), 3, LBMainMenu);
-    connect(LBMainMenu, &QListWidget::itemClicked, this, &TFrmRakiaMain::LBMainMenuItemClick);
-    PlaceMenu();
+    menu->setIconSize(QSize(32, 32));
+    menu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    menu->setAttribute(Qt::WA_MacShowFocusRect, false);
+    menu->installEventFilter(this);
+    menu->hide();
+    ShadowEffect3 = MakeShadow(QStringLiteral("ShadowEffect3"), 3, menu);
+    connect(menu, &QListWidget::itemClicked, this, &TFrmRakiaMain::LBMainMenuItemClick);
+    // Made after the About box, the list would follow it in the order of the keyboard's focus;
+    // from the menu button, Tab goes into the open menu.
+    setTabOrder(sbMenu, menu);
+    for (const MenuEntry& entry : MenuEntries()) {
+        std::function<void()> action;
+        if (entry.action)
+            action = [this, act = entry.action] {
+                act(*this);
+            };
+        const bool touch = Form().Touch;
+        AddMenuItem(*ImageList, QString::fromUtf8(entry.icon), QString::fromUtf8(entry.text), menu,
+                    touch ? TouchEntryFontPx : 12, touch ? TouchEntryHeight : 40,
+                    std::move(action));
+    }
+    PlaceMenu(menu);
+    return menu;
 }
 
 void TFrmRakiaMain::CreateAboutBox() {
@@ -330,30 +345,30 @@ void TFrmRakiaMain::ReturnFocusToMenuButton() {
     sbMenu->setFocus(Qt::OtherFocusReason);
 }
 
-QSize TFrmRakiaMain::MenuBox() const {
+QSize TFrmRakiaMain::MenuBox(QListWidget* menu) const {
     if (!Form().Touch)
         return MenuSize;
     // Every entry whole with its spacing, inside the frame that the style draws.
-    LBMainMenu->ensurePolished();
+    menu->ensurePolished();
     const int entries = int(MenuEntries().size());
     return {TouchMenuWidth,
-            2 * LBMainMenu->frameWidth() + entries * (TouchEntryHeight + TouchEntryGap)};
+            2 * menu->frameWidth() + entries * (TouchEntryHeight + TouchEntryGap)};
 }
 
-void TFrmRakiaMain::PlaceMenu() {
+void TFrmRakiaMain::PlaceMenu(QListWidget* menu) {
     // In a window too short for the whole list, the list ends as far above the window's bottom
     // edge as it keeps from the right one, and scrolls.
-    const QSize size = MenuBox();
+    const QSize size = MenuBox(menu);
     const int height = std::min(size.height(), this->height() - MenuTop - MenuGap);
-    LBMainMenu->setGeometry(width() - MenuGap - size.width(), MenuTop, size.width(),
-                            std::max(height, 0));
+    menu->setGeometry(width() - MenuGap - size.width(), MenuTop, size.width(), std::max(height, 0));
 }
 
 bool TFrmRakiaMain::MenuTextFits(const QListWidgetItem* entry, const QFont& font) const {
+    const QListWidget* menu = entry->listWidget();
     QStyleOptionViewItem option;
-    option.initFrom(LBMainMenu);
+    option.initFrom(menu);
     option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
-    option.decorationSize = LBMainMenu->iconSize();
+    option.decorationSize = menu->iconSize();
     option.decorationPosition = QStyleOptionViewItem::Left;
     option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     option.icon = entry->icon();
@@ -361,14 +376,14 @@ bool TFrmRakiaMain::MenuTextFits(const QListWidgetItem* entry, const QFont& font
     option.font = font;
     option.fontMetrics = QFontMetrics(font);
     // The same room whether or not the list scrolls: in a short window it shows its bar.
-    const int bar = LBMainMenu->verticalScrollBar()->sizeHint().width();
+    const int bar = menu->verticalScrollBar()->sizeHint().width();
     option.rect =
-        QRect(0, 0, LBMainMenu->maximumViewportSize().width() - bar, entry->sizeHint().height());
+        QRect(0, 0, menu->maximumViewportSize().width() - bar, entry->sizeHint().height());
     // The style gives the text no more than the room beside the icon, and keeps a margin on
     // either side of it; text wider than what remains, it cuts short.
-    QStyle* style = LBMainMenu->style();
-    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, LBMainMenu);
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, LBMainMenu) + 1;
+    QStyle* style = menu->style();
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, menu);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, menu) + 1;
     return option.fontMetrics.horizontalAdvance(option.text) <= text.width() - 2 * margin;
 }
 
@@ -394,7 +409,8 @@ void TFrmRakiaMain::FitMenuFont() {
 
 void TFrmRakiaMain::resizeEvent(QResizeEvent* event) {
     TForm::resizeEvent(event);
-    PlaceMenu();
+    if (QListWidget* menu = LBMainMenu.IfBuilt())
+        PlaceMenu(menu);
     DialogFon->setGeometry(rect());
     CentreAbout();
 }
@@ -407,22 +423,8 @@ void TFrmRakiaMain::CentreAbout() {
 
 void TFrmRakiaMain::FormShow() {
     DialogAbout->hide();
-    LBMainMenu->hide();
-    // The window is shown once per run; the guard keeps the menu at eight entries even if a
-    // window manager hides and shows it again.
-    if (LBMainMenu->count() > 0)
-        return;
-    for (const MenuEntry& entry : MenuEntries()) {
-        std::function<void()> action;
-        if (entry.action)
-            action = [this, act = entry.action] {
-                act(*this);
-            };
-        const bool touch = Form().Touch;
-        AddMenuItem(*ImageList, QString::fromUtf8(entry.icon), QString::fromUtf8(entry.text),
-                    LBMainMenu, touch ? TouchEntryFontPx : 12, touch ? TouchEntryHeight : 40,
-                    std::move(action));
-    }
+    if (QListWidget* menu = LBMainMenu.IfBuilt())
+        menu->hide();
 }
 
 void TFrmRakiaMain::sbMenuClick() {
@@ -441,7 +443,8 @@ void TFrmRakiaMain::sbMenuClick() {
 }
 
 void TFrmRakiaMain::LBMainMenuExit() {
-    LBMainMenu->hide();
+    if (QListWidget* menu = LBMainMenu.IfBuilt())
+        menu->hide();
 }
 
 void TFrmRakiaMain::LBMainMenuItemClick(QListWidgetItem* item) {
@@ -482,7 +485,7 @@ void TFrmRakiaMain::TextURLClick() {
 }
 
 bool TFrmRakiaMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == LBMainMenu) {
+    if (watched == LBMainMenu.IfBuilt()) {
         if (event->type() == QEvent::FocusOut) {
             LBMainMenuExit();
         } else if (event->type() == QEvent::Show && !menuFontFitted_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/UBuiltOnUse.h"
 #include "frame/UForm.h"
 
 #include <memory>
@@ -30,8 +31,9 @@ public:
     QFrame* ToolBar1;
     QLabel* Label5;
     QToolButton* sbMenu;
-    QListWidget* LBMainMenu;
-    QGraphicsDropShadowEffect* ShadowEffect3;
+    // Built when the menu first opens, with its entries.
+    TBuiltOnUse<QListWidget> LBMainMenu;
+    QGraphicsDropShadowEffect* ShadowEffect3 = nullptr;
     QFrame* DialogAbout;
     QFrame* ToolBar2;
     QLabel* LabelAbout;
@@ -71,7 +73,7 @@ private:
     static std::span<const MenuEntry> MenuEntries();
 
     void CreateTitleBar();
-    void CreateMenu();
+    QListWidget* CreateMenu();
     void CreateAboutBox();
     void CreateAboutTitle();
     void CreateAboutLines();
@@ -79,14 +81,14 @@ private:
     void NameAboutBox();
     void CreatePicture();
     void CreateKeys();
-    void PlaceMenu();
+    void PlaceMenu(QListWidget* menu);
     // Whether the entry's text, in that font, is shown whole beside its icon.
     bool MenuTextFits(const QListWidgetItem* entry, const QFont& font) const;
     // The entries' font, narrowed where the style's face would cut an entry short. Done when the
     // menu first opens: a run that never opens it loads no narrower face.
     void FitMenuFont();
     // The menu list's size where the window has room for it.
-    QSize MenuBox() const;
+    QSize MenuBox(QListWidget* menu) const;
     void OpenAbout();
     // The About box stays in the middle of the window, however the window is resized.
     void CentreAbout();

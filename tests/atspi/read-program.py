@@ -210,12 +210,23 @@ class Reader(Checks):
         return [f for f in self.focus
                 if f[0] == role and f[1] == name and (value is None or f[3] == value)][-1]
 
+    def open_menu(self, main):
+        """Waits for the main window's menu list, made as the menu first opens, to show."""
+        found = []
+
+        def showing():
+            found[:] = [obj for obj in walk(main)
+                        if obj.get_role_name() == "list" and obj.get_name() == "Меню"]
+            return bool(found) and "showing" in states(found[0])
+
+        self.wait(showing, "the menu to open")
+        return found[0]
+
     def open_from_menu(self, entry, role, name):
         """Opens a menu entry with the press actions a reader offers."""
         main = self.window("frame", "Велбомат")
         self.press(self.find(main, "push button", "Меню"))
-        menu = self.find(main, "list", "Меню")
-        self.wait(lambda: "showing" in states(menu), "the menu to open")
+        menu = self.open_menu(main)
         self.press(self.find(menu, "list item", entry))
         self.wait(lambda: "showing" not in states(menu), "the menu to close")
         return self.wait_window(role, name)
@@ -227,16 +238,13 @@ class Reader(Checks):
 
 def check_main_window(reader):
     main = reader.wait_window("frame", "Велбомат")
-    menu = reader.find(main, "list", "Меню")
+    reader.press(reader.find(main, "push button", "Меню"))
+    menu = reader.open_menu(main)
     entries = [menu.get_child_at_index(i) for i in range(menu.get_child_count())]
     reader.expect([e.get_name() for e in entries],
                   ["Разреждане на ракия", "Смесване на две ракии", "Температурна корекция",
                    "Захарен градус на вино", "Саламура за туршия", "За разреждането", "Помощ",
                    "Отностно"], "menu entries")
-    reader.check(all("showing" not in states(e) for e in [menu] + entries),
-                 "the closed menu or one of its entries reports itself showing")
-    reader.press(reader.find(main, "push button", "Меню"))
-    reader.wait(lambda: "showing" in states(menu), "the menu to open")
     reader.check(all("showing" in states(e) for e in entries),
                  "an entry of the open menu does not report itself showing")
     # Down chooses the entries one after the other, and the reader hears each.
@@ -248,6 +256,8 @@ def check_main_window(reader):
                   ["Разреждане на ракия", "Смесване на две ракии"], "entries heard with Down")
     reader.press(reader.find(main, "push button", "Меню"))
     reader.wait(lambda: "showing" not in states(menu), "the menu to close")
+    reader.check(all("showing" not in states(e) for e in [menu] + entries),
+                 "the closed menu or one of its entries reports itself showing")
 
 
 def check_about_box(reader):

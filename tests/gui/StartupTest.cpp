@@ -61,7 +61,8 @@ void StartupTest::onlyTheMainWindowIsBuiltAtStart() {
     QVERIFY(FrmRakiaMain);
     QCOMPARE(TForm::MainForm(), FrmRakiaMain);
     QVERIFY(QTest::qWaitForWindowActive(FrmRakiaMain));
-    // The window has its icon from its first showing, drawn from the program's art.
+    // The window gets its icon, drawn from the program's art, once its first frame is drawn.
+    QTRY_VERIFY(!FrmRakiaMain->windowIcon().isNull());
     const QImage icon = FrmRakiaMain->windowIcon().pixmap(QSize(64, 64), 1.0).toImage();
     QCOMPARE(icon.convertToFormat(QImage::Format_ARGB32),
              TVectorArt(QStringLiteral(":/velbomat.svg"))
