@@ -114,11 +114,22 @@ EM_JS(void, velbomat_mirror_sync, (const char* json), {
             }
             canvas.dispatchEvent(copy);
         };
+        // A browser that cannot make a touch of its own (Safari) keeps its touches on the
+        // canvas: there the elements let them through, and a screen reader finds them by
+        // swiping, not under a finger.
+        let passOn = true;
+        try {
+            new TouchEvent("touchstart", {touches : [new Touch({identifier : 0, target : root})]});
+        } catch (error) {
+            passOn = false;
+        }
         for (const type of ["pointerdown", "pointermove", "pointerup", "pointercancel",
                             "touchstart", "touchmove", "touchend", "touchcancel", "wheel",
                             "click", "contextmenu"])
-            root.addEventListener(type, root.velbomatPassOn, {capture : true, passive : false});
-        mirror = Module.velbomatMirror = {root : root, elements : new Map(), pressed : false};
+            if (passOn)
+                root.addEventListener(type, root.velbomatPassOn, {capture : true, passive : false});
+        mirror = Module.velbomatMirror = {root : root, elements : new Map(), pressed : false,
+                                          pointed : passOn ? "auto" : "none"};
     }
     const act = (id, kind, text) => Module.velbomatAccessibleAct(id, kind, text || "");
     const make = (id, kind) => {
@@ -185,7 +196,8 @@ EM_JS(void, velbomat_mirror_sync, (const char* json), {
         element.style.cssText = "position:absolute;margin:0;padding:0;border:0;outline:none;" +
                                 "box-sizing:border-box;background:transparent;" +
                                 "color:transparent;caret-color:transparent;font-size:16px;" +
-                                "overflow:visible;pointer-events:auto;user-select:none;" +
+                                "overflow:visible;pointer-events:" + mirror.pointed + ";" +
+                                "user-select:none;" +
                                 "-webkit-user-select:none;touch-action:none;" +
                                 (kind === "prose" ? "white-space:normal;overflow:hidden;"
                                                   : "white-space:nowrap;");
