@@ -49,6 +49,8 @@ GOALS = {"first visit, 4x": 0.7, "second visit, 4x": 0.6, "second visit, full sp
 @contextlib.contextmanager
 def browser_on(profile):
     """A browser on the given profile folder, which outlives it."""
+    # The port the last browser on it listened on, which the new one would be taken to be.
+    (pathlib.Path(profile) / "DevToolsActivePort").unlink(missing_ok=True)
     with mock.patch.object(cdp.tempfile, "mkdtemp", return_value=str(profile)):
         browser = cdp.Browser()
     try:

@@ -3,13 +3,14 @@ with its CPU slowed 4x, as bench.web.measure times it, sampled by Chromium's pro
 0.2 ms from the navigation to the first frame.
 
 Run from the checkout's root:
-    python3 -m bench.web.profile <site> [function] [--second]
+    python3 -m bench.web.profile <site> [function] [--second] [--symbols FILE]
 
 Without a function, prints the functions by the time spent in them and in what they call; with
 one (its whole name as printed), the calls under it, two levels deep. With --second, the visit
 profiled is the second one, after a first visit in the same profile kept the files and the
-compiled module. Functions of the module have names only where it is linked with
---profiling-funcs.
+compiled module. The module's functions are named from the symbol map that the link writes
+beside it (build/web/program/app/velbomat.js.symbols), given with --symbols; or, without one,
+where the module is linked with --profiling-funcs.
 """
 import collections
 import pathlib
@@ -19,6 +20,7 @@ import shutil
 import tempfile
 import time
 
+from bench.web.sizes import read_symbol_map
 from bench.web.measure import SLOWED, STAYS_SECONDS, browser_on, first_frame, phone_page
 from tests.web import cdp
 
@@ -46,6 +48,17 @@ def take_profile(folder, second):
     finally:
         site.stop()
         shutil.rmtree(profile, ignore_errors=True)
+
+
+def symbol_map(path):
+    return {f"wasm-function[{index}]": name for index, name in read_symbol_map(path).items()}
+
+
+def named(profile, names):
+    for node in profile["nodes"]:
+        frame = node["callFrame"]
+        frame["functionName"] = names.get(frame["functionName"], frame["functionName"])
+    return profile
 
 
 def stacks(profile):
@@ -81,9 +94,16 @@ def under(profile, function, depth=2):
 
 
 def main():
-    arguments = [a for a in sys.argv[1:] if a != "--second"]
+    arguments, names = [], {}
+    rest = iter(sys.argv[1:])
+    for argument in rest:
+        if argument == "--symbols":
+            names = symbol_map(next(rest))
+        elif argument != "--second":
+            arguments.append(argument)
     folder = pathlib.Path(arguments[0])
     frame, profile = take_profile(folder, "--second" in sys.argv)
+    profile = named(profile, names)
     print(f"first frame {frame:.0f} ms after the navigation")
     if len(arguments) > 1:
         for path, ms in sorted(under(profile, arguments[1]).items()):

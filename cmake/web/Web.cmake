@@ -44,14 +44,24 @@ function(velbomat_web_translation target)
         FILES ${translations}/qtbase_bg.qm)
 endfunction()
 
-# build/web/site (or the folder given): the page, Qt's loader, the module, the manifest with
-# the icons, and the service worker.
+# The names of the module's functions, by their index, beside it (velbomat.js.symbols): what
+# bench/web/profile.py and sizes.py name the functions of a profile and of the module with. The
+# module itself carries no names.
+function(velbomat_web_symbols target)
+    target_link_options(${target} PRIVATE --emit-symbol-map)
+endfunction()
+
+# build/web/site (or the folder given): the page, the runtime, the module, the manifest with
+# the icons, and the service worker. PAGE replaces resources/web/index.html (the yardstick's).
 function(velbomat_web_site target site)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "PAGE" "")
+    if(NOT arg_PAGE)
+        set(arg_PAGE ${VELBOMAT_ROOT}/resources/web/index.html)
+    endif()
     add_custom_target(${target}_site ALL
         COMMAND python3 ${VELBOMAT_ROOT}/cmake/web/make-site.py
-                $<TARGET_FILE_DIR:${target}> ${VELBOMAT_ROOT}/resources ${site}
-        DEPENDS ${target} ${VELBOMAT_ROOT}/cmake/web/make-site.py
-                ${VELBOMAT_ROOT}/resources/web/index.html
+                $<TARGET_FILE_DIR:${target}> ${VELBOMAT_ROOT}/resources ${site} ${arg_PAGE}
+        DEPENDS ${target} ${VELBOMAT_ROOT}/cmake/web/make-site.py ${arg_PAGE}
                 ${VELBOMAT_ROOT}/resources/web/manifest.webmanifest
                 ${VELBOMAT_ROOT}/resources/web/sw.js.in
                 ${VELBOMAT_ROOT}/resources/velbomat.svg
