@@ -1,18 +1,30 @@
-"""The first visit of the program's page against the bare window's, in headless Chromium at a
-phone's profile: the bytes transferred (each file gzipped, as a web server sends it) and the
-time from the navigation to the first frame drawn into the page's canvas. Each visit is a new
-browser with an empty profile, so nothing is cached; the two sites take turns.
+"""The program's page against the yardstick's, the bare window built with the full Qt, as a phone
+opens them: headless Chromium at a phone's profile with its CPU slowed 4x (DevTools' mid-tier
+phone), the time from the navigation to the first frame drawn into the page's canvas.
+
+- First visit: a new browser with an empty profile; also the bytes it fetched, each file
+  gzipped as a web server sends it.
+- Second visit: a new browser on the first visit's profile, once the service worker keeps the
+  files and the page has stayed open for a while (Chromium writes the compiled module into its
+  code cache some seconds after it tiered up); at 4x, then at full speed.
+
+The sites take turns, each round in the other order; the medians are printed beside the goals.
+Also the module's bytes: raw, gzip -9 and brotli -q 11.
 
 Run from the checkout's root:
-    python3 -m bench.web.measure <program site> <bare window site> [visits]
+    python3 -m bench.web.measure <program site> <yardstick site> [rounds]
 """
+import contextlib
 import gzip
 import pathlib
+import shutil
 import statistics
 import sys
+import tempfile
 import time
+from unittest import mock
 
-from tests.web.cdp import open_page
+from tests.web import cdp
 
 # The first drawing call into any canvas of the page, timed from the start of the navigation.
 FIRST_FRAME = """
@@ -27,55 +39,117 @@ FIRST_FRAME = """
     }
 })();
 """
+SLOWED = 4
+# How long the first visit stays open after the service worker took the page: long enough for
+# Chromium to cache the compiled module, as a person reading the page would.
+STAYS_SECONDS = 6
+GOALS = {"first visit, 4x": 0.7, "second visit, 4x": 0.6, "second visit, full speed": None}
 
 
-def visit(folder):
-    site, browser, page = open_page(folder)
+@contextlib.contextmanager
+def browser_on(profile):
+    """A browser on the given profile folder, which outlives it."""
+    # The port the last browser on it listened on, which the new one would be taken to be.
+    (pathlib.Path(profile) / "DevToolsActivePort").unlink(missing_ok=True)
+    with mock.patch.object(cdp.tempfile, "mkdtemp", return_value=str(profile)):
+        browser = cdp.Browser()
     try:
-        page.call("Network.enable")
-        page.call("Page.addScriptToEvaluateOnNewDocument", source=FIRST_FRAME)
-        page.call("Page.navigate", url=site.url)
-        frame = page.wait_for("window.__firstFrame", "the first frame", timeout=120)
-        # A moment for the service worker's own fetches, which are not the page's.
-        time.sleep(0.5)
-        fetched = set()
-        for event in page.events:
-            if event.get("method") == "Network.responseReceived":
-                url = event["params"]["response"]["url"]
-                if url.startswith(site.url):
-                    fetched.add(url[len(site.url):] or "index.html")
-        sent = sum(len(gzip.compress((pathlib.Path(folder) / name).read_bytes(), 9))
-                   for name in fetched if (pathlib.Path(folder) / name).is_file())
-        return frame, sent, sorted(fetched)
+        yield browser
     finally:
+        browser.profile = tempfile.mkdtemp(prefix="velbomat-bench-")  # what close() removes
         browser.close()
+
+
+def phone_page(browser, rate):
+    page = browser.page
+    page.call("Page.enable")
+    page.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3,
+              mobile=True)
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    page.call("Emulation.setCPUThrottlingRate", rate=rate)
+    page.call("Network.enable")
+    page.call("Page.addScriptToEvaluateOnNewDocument", source=FIRST_FRAME)
+    return page
+
+
+def first_frame(page, url):
+    page.call("Page.navigate", url=url)
+    return page.wait_for("window.__firstFrame", "the first frame", timeout=180)
+
+
+def fetched_bytes(page, site, folder):
+    fetched = set()
+    for event in page.events:
+        if event.get("method") == "Network.responseReceived":
+            url = event["params"]["response"]["url"]
+            if url.startswith(site.url):
+                fetched.add(url[len(site.url):] or "index.html")
+    return sum(len(gzip.compress((folder / name).read_bytes(), 9))
+               for name in fetched if (folder / name).is_file())
+
+
+def visits(folder):
+    """The three visits of one site in one profile: their times and the first one's bytes."""
+    site = cdp.Site(folder)
+    profile = pathlib.Path(tempfile.mkdtemp(prefix="velbomat-bench-profile-"))
+    try:
+        times = {}
+        with browser_on(profile) as browser:
+            page = phone_page(browser, SLOWED)
+            times["first visit, 4x"] = first_frame(page, site.url)
+            page.wait_for("navigator.serviceWorker.controller !== null",
+                          "the service worker to keep the files", timeout=120)
+            time.sleep(STAYS_SECONDS)
+            sent = fetched_bytes(page, site, folder)
+        for what, rate in (("second visit, 4x", SLOWED), ("second visit, full speed", 1)):
+            with browser_on(profile) as browser:
+                times[what] = first_frame(phone_page(browser, rate), site.url)
+        return times, sent
+    finally:
         site.stop()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def module_bytes(folder):
+    import brotli  # Debian's python3-brotli, which scripts/install-deps --web installs
+    data = (folder / "velbomat.wasm").read_bytes()
+    return len(data), len(gzip.compress(data, 9)), len(brotli.compress(data, quality=11))
+
+
+def ratio_row(what, program, yardstick, goal):
+    p, y = statistics.median(program), statistics.median(yardstick)
+    target = f"≤ {goal}×" if goal else ""
+    return f"| {what}, median of {len(program)} | {p:.0f} ms | {y:.0f} ms | {p / y:.2f}× | {target} |"
 
 
 def main():
-    program, bare = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-    visits = int(sys.argv[3]) if len(sys.argv) > 3 else 5
-    times = {program: [], bare: []}
+    program, yardstick = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    times = {program: {what: [] for what in GOALS}, yardstick: {what: [] for what in GOALS}}
     sent = {}
-    visit(program)  # warms the disk cache and Chromium's own start
-    for round_ in range(visits):
-        order = (program, bare) if round_ % 2 == 0 else (bare, program)
+    visits(program)  # warms the disk cache and Chromium's own start
+    for round_ in range(rounds):
+        order = (program, yardstick) if round_ % 2 == 0 else (yardstick, program)
         for folder in order:
-            frame, size, files = visit(folder)
-            times[folder].append(frame)
-            sent[folder] = (size, files)
-    p, b = statistics.median(times[program]), statistics.median(times[bare])
-    print(f"| | program | bare window | ratio / difference | goal |")
-    print(f"|---|---|---|---|---|")
-    print(f"| navigation to first frame, median of {visits} | {p:.0f} ms | {b:.0f} ms "
-          f"| {p / b:.2f}× | ≤ 1.2× |")
-    ps, bs = sent[program][0], sent[bare][0]
-    print(f"| bytes of a first visit, gzipped | {ps / 1e6:.2f} MB | {bs / 1e6:.2f} MB "
-          f"| +{(ps - bs) / 1e6:.2f} MB | ≤ +1.5 MB |")
+            visit_times, sent[folder] = visits(folder)
+            for what, ms in visit_times.items():
+                times[folder][what].append(ms)
+    print("| | program | yardstick (bare window, full Qt) | ratio | goal |")
+    print("|---|---|---|---|---|")
+    for what, goal in GOALS.items():
+        print(ratio_row(what, times[program][what], times[yardstick][what], goal))
+    ps, ys = sent[program], sent[yardstick]
+    print(f"| bytes of a first visit, gzipped | {ps / 1e6:.2f} MB | {ys / 1e6:.2f} MB "
+          f"| {ps / ys:.2f}× | ≤ 0.6× |")
+    pm, ym = module_bytes(program), module_bytes(yardstick)
+    print(f"| module, raw / gzip -9 / brotli -q 11 "
+          f"| {' / '.join(f'{b / 1e6:.2f}' for b in pm)} MB "
+          f"| {' / '.join(f'{b / 1e6:.2f}' for b in ym)} MB "
+          f"| {' / '.join(f'{p / y:.2f}' for p, y in zip(pm, ym))} | |")
     print()
-    print("program's visits (ms):", ", ".join(f"{t:.0f}" for t in times[program]))
-    print("bare window's visits (ms):", ", ".join(f"{t:.0f}" for t in times[bare]))
-    print("files of the program's first visit:", ", ".join(sent[program][1]))
+    for folder, name in ((program, "program"), (yardstick, "yardstick")):
+        for what in GOALS:
+            print(f"{name}, {what} (ms):", ", ".join(f"{t:.0f}" for t in times[folder][what]))
 
 
 if __name__ == "__main__":

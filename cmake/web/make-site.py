@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the folder that a static web server serves: the page, Qt's loader, the program's
-module, the web app manifest with the program's icons, and the service worker that keeps every
-file for use without a network.
+"""Writes the folder that a static web server serves: the page, which loads the program itself,
+the program's runtime and module, the web app manifest with the program's icons, and the
+service worker that keeps every file for use without a network.
 
-make-site.py <folder of velbomat.js/.wasm and qtloader.js> <resources/> <site folder>
+make-site.py <folder of velbomat.js and velbomat.wasm> <resources/> <site folder> [page]
+
+A page other than resources/web/index.html (bench/web's yardstick) may load the program with
+Qt's loader, qtloader.js, which then comes from the module's folder too.
 """
 import hashlib
 import json
@@ -39,13 +42,16 @@ def render_icon(svg: pathlib.Path, size: int, out: pathlib.Path, maskable: bool 
 def main() -> None:
     module, resources, site = (pathlib.Path(a) for a in sys.argv[1:4])
     web = resources / "web"
+    page = pathlib.Path(sys.argv[4]) if len(sys.argv) > 4 else web / "index.html"
     if site.exists():
         shutil.rmtree(site)
     (site / "icons").mkdir(parents=True)
-    for name in ("velbomat.js", "velbomat.wasm", "qtloader.js"):
+    for name in ("velbomat.js", "velbomat.wasm"):
         shutil.copy2(module / name, site / name)
-    for name in ("index.html", "manifest.webmanifest"):
-        shutil.copy2(web / name, site / name)
+    if "qtloader.js" in page.read_text(encoding="utf-8"):
+        shutil.copy2(module / "qtloader.js", site / "qtloader.js")
+    shutil.copy2(page, site / "index.html")
+    shutil.copy2(web / "manifest.webmanifest", site / "manifest.webmanifest")
     json.loads((site / "manifest.webmanifest").read_text(encoding="utf-8"))
     svg = resources / "velbomat.svg"
     for size in (32, 180, 192, 512):
