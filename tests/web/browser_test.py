@@ -12,6 +12,7 @@ import argparse
 import pathlib
 import sys
 import time
+import traceback
 
 from tests.web import ax
 from tests.web.cdp import Browser, Site
@@ -333,10 +334,13 @@ class Run:
 
     def in_sight(self, path):
         """The widget as the window lists it, and whether it is whole on the screen."""
-        window, name = path.split("/", 1)
+        window = path.split("/", 1)[0]
         width, height = self.page.evaluate("[innerWidth, innerHeight]")
-        w = next(w for w in self.widget(f"{window}/*") if w["name"] == name)
-        return w, (w["whole"] and w["x"] >= 0 and w["y"] >= 0 and
+        w = self.widget(path)
+        place = lambda v: (v["x"], v["y"], v["width"], v["height"])
+        # The window's list tells whether the boxes around the widget leave it whole.
+        listed = next((v for v in self.widget(f"{window}/*") if place(v) == place(w)), None)
+        return w, (listed is not None and listed["whole"] and w["x"] >= 0 and w["y"] >= 0 and
                    w["x"] + w["width"] <= width and w["y"] + w["height"] <= height)
 
     def swipe_into_sight(self, path):
@@ -814,7 +818,8 @@ def main():
                   f"({time.monotonic() - started:.0f} s)", flush=True)
         except Exception as error:  # the next profile still runs
             failures.append(f"{run.name()}: {step}: {error}")
-            print(f"    {run.name()}: FAILED in {step}: {error}", flush=True)
+            print(f"    {run.name()}: FAILED in {step}: {error!r}", flush=True)
+            traceback.print_exc()
             if arguments.screenshots:
                 run.shots = arguments.screenshots
                 try:
