@@ -254,7 +254,9 @@ class Run:
 
         widgets = []
         for node in tree.walk(window):
-            if (node.dom is None or node.role in ("StaticText", "InlineTextBox", "LineBreak") or
+            # A long text's paragraphs are parts of one widget, which scrolls them itself.
+            if (node.dom is None or
+                    node.role in ("StaticText", "InlineTextBox", "LineBreak", "paragraph") or
                     any(a.role == "textbox" for a in ax.Tree.ancestors(node))):
                 continue
             found = self.read(tree, node)
