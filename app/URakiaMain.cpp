@@ -351,8 +351,7 @@ QSize TFrmRakiaMain::MenuBox(QListWidget* menu) const {
     // Every entry whole with its spacing, inside the frame that the style draws.
     menu->ensurePolished();
     const int entries = int(MenuEntries().size());
-    return {TouchMenuWidth,
-            2 * menu->frameWidth() + entries * (TouchEntryHeight + TouchEntryGap)};
+    return {TouchMenuWidth, 2 * menu->frameWidth() + entries * (TouchEntryHeight + TouchEntryGap)};
 }
 
 void TFrmRakiaMain::PlaceMenu(QListWidget* menu) {
