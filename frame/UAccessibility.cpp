@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QRect>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -227,6 +226,36 @@ void UpdateSpokenNames(QWidget* window) {
         UpdateSpokenName(label);
 }
 
+namespace {
+
+// "ºC" is written with the ordinal sign where the degree sign belongs. Either way a
+// synthesiser spells the unit out sign by sign, brackets included, so it is said in words: as
+// an aside after a caption, or after its number. A degree not followed by a lone C stays.
+void SayCelsiusInWords(QString& text) {
+    const auto isDegree = [](QChar c) { return c == QChar(0x00BA) || c == QChar(0x00B0); };
+    const auto endsWord = [&text](qsizetype at) {
+        return at == text.size() || !(text[at].isLetterOrNumber() || text[at] == QLatin1Char('_'));
+    };
+    for (qsizetype at = 0; at + 1 < text.size(); ++at) {
+        if (!isDegree(text[at]) || text[at + 1] != QLatin1Char('C'))
+            continue;
+        const bool aside = at > 0 && text[at - 1] == QLatin1Char('(') && at + 2 < text.size() &&
+                           text[at + 2] == QLatin1Char(')');
+        qsizetype end = aside ? at + 3 : at + 2;
+        if (!aside && !endsWord(end))
+            continue;
+        qsizetype start = aside ? at - 1 : at;
+        while (start > 0 && text[start - 1].isSpace())
+            --start;
+        const QString words = aside ? QStringLiteral(", градуса по Целзий")
+                                    : QStringLiteral(" градуса по Целзий");
+        text.replace(start, end - start, words);
+        at = start + words.size() - 1;
+    }
+}
+
+} // namespace
+
 QString SpokenText(const QString& text) {
     QString spoken = text;
     for (qsizetype start = 0; start < spoken.size();) {
@@ -243,13 +272,7 @@ QString SpokenText(const QString& text) {
                 spoken[i] = CyrillicTwin(spoken[i]);
         start = end;
     }
-    // "ºC" is written with the ordinal sign where the degree sign belongs. Either way a
-    // synthesiser spells the unit out sign by sign, brackets included, so it is said in words:
-    // as an aside after a caption, or after its number.
-    static const QRegularExpression asideUnit(QStringLiteral("\\s*\\([\u00BA\u00B0]C\\)"));
-    static const QRegularExpression unit(QStringLiteral("\\s*[\u00BA\u00B0]C\\b"));
-    spoken.replace(asideUnit, QStringLiteral(", градуса по Целзий"));
-    spoken.replace(unit, QStringLiteral(" градуса по Целзий"));
+    SayCelsiusInWords(spoken);
     return spoken;
 }
 

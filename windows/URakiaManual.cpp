@@ -3,7 +3,6 @@
 #include "frame/UCalcFrame.h"
 
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
@@ -49,7 +48,7 @@ void KeepWordsWhole(QPlainTextEdit* memo) {
     const QFontMetrics metrics(memo->font());
     int longest = 0;
     for (const QString& word :
-         memo->toPlainText().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+         memo->toPlainText().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts))
         longest = std::max(longest, metrics.horizontalAdvance(word));
     // The layout keeps room for the caret at the end of a line.
     const int caret = memo->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, memo) + 1;

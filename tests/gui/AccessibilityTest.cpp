@@ -154,6 +154,7 @@ void AccessibilityTest::spokenTextReadsAsBulgarian_data() {
     QTest::newRow("the unit in brackets, with the degree sign") << QStringLiteral("Температура (°C)") << QStringLiteral("Температура, градуса по Целзий");
     QTest::newRow("Latin e inside a Cyrillic word, the unit after a number") << QStringLiteral("Въведeната стойност е извън обхвата 10 - 44°C.") << QStringLiteral("Въведената стойност е извън обхвата 10 - 44 градуса по Целзий.");
     QTest::newRow("the unit after a blank") << QStringLiteral("20 ºC") << QStringLiteral("20 градуса по Целзий");
+    QTest::newRow("a word after the degree is no unit") << QStringLiteral("45°Cx, 20°C_") << QStringLiteral("45°Cx, 20°C_");
     QTest::newRow("a degree that is no Celsius stays") << QStringLiteral("ъгъл 45° Cx") << QStringLiteral("ъгъл 45° Cx");
     QTest::newRow("every lookalike") << QStringLiteral("жABCEHKMOPTXaceopxy") << QStringLiteral("жАВСЕНКМОРТХасеорху");
     QTest::newRow("Latin words stay Latin") << QStringLiteral("E-mail: velbomat@example.org, Version 1.0, OK") << QStringLiteral("E-mail: velbomat@example.org, Version 1.0, OK");
