@@ -30,18 +30,30 @@ function(velbomat_web_fonts target)
         FILES ${fonts})
 endfunction()
 
-# Qt's own texts in Bulgarian (the fields' context menu, ...): a browser has no folder to load
-# them from.
+# Qt's own texts in Bulgarian (the fields' context menu, the message box's button, the key names
+# and what a screen reader hears of an action): a browser has no folder to load them from, and
+# of Qt's 165 kB of them the module carries only those of the widgets that the program shows.
 function(velbomat_web_translation target)
     set(translations /usr/share/qt6/translations)
     if(NOT EXISTS ${translations}/qtbase_bg.qm)
         message(FATAL_ERROR "Qt's Bulgarian translation is missing (Debian: qt6-translations-l10n)")
     endif()
+    find_program(VELBOMAT_LCONVERT lconvert PATHS /usr/lib/qt6/bin REQUIRED)
+    set(contexts QAccessibleActionInterface QApplication QCoreApplication QGuiApplication QDialog
+        QDialogButtonBox QLineEdit QMessageBox QPlatformTheme QScrollBar QShortcut
+        QUnicodeControlCharacterMenu QWidget QWidgetTextControl)
+    set(folder ${CMAKE_CURRENT_BINARY_DIR}/webtranslations)
+    add_custom_command(OUTPUT ${folder}/qtbase_bg.qm
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+        COMMAND python3 ${VELBOMAT_ROOT}/cmake/web/trim-translation.py ${VELBOMAT_LCONVERT}
+                ${translations}/qtbase_bg.qm ${folder}/qtbase_bg.qm ${contexts}
+        DEPENDS ${translations}/qtbase_bg.qm ${VELBOMAT_ROOT}/cmake/web/trim-translation.py
+        COMMENT "Keeping Qt's Bulgarian texts of the widgets the program shows")
     qt_add_resources(${target} webtranslations
         PREFIX /translations
-        BASE ${translations}
+        BASE ${folder}
         OPTIONS --no-compress
-        FILES ${translations}/qtbase_bg.qm)
+        FILES ${folder}/qtbase_bg.qm)
 endfunction()
 
 # The names of the module's functions, by their index, beside it (velbomat.js.symbols): what
