@@ -26,8 +26,11 @@ block()
     set(includes "$<$<BOOL:${property}>:-I$<JOIN:${property},\n-I>\n>")
     set(dialect "$<IF:$<BOOL:$<TARGET_PROPERTY:calc,CXX_EXTENSIONS>>,gnu++,c++>")
     set(standard "-std=${dialect}$<TARGET_PROPERTY:calc,CXX_STANDARD>\n")
+    # Once, for C++: a build that also compiles another language (the Windows resources) would
+    # write the file once for each, with that language's options.
     file(GENERATE OUTPUT ${out}/flags.txt
-         CONTENT "${standard}${options}${definitions}${includes}" TARGET calc)
+         CONTENT "${standard}${options}${definitions}${includes}"
+         CONDITION $<COMPILE_LANGUAGE:CXX> TARGET calc)
 
     include(${PROJECT_SOURCE_DIR}/tests/calc/CalcTests.cmake)
     list(JOIN VELBOMAT_CALC_TESTS "\n" tests)
