@@ -232,7 +232,9 @@ namespace {
 // synthesiser spells the unit out sign by sign, brackets included, so it is said in words: as
 // an aside after a caption, or after its number. A degree not followed by a lone C stays.
 void SayCelsiusInWords(QString& text) {
-    const auto isDegree = [](QChar c) { return c == QChar(0x00BA) || c == QChar(0x00B0); };
+    const auto isDegree = [](QChar c) {
+        return c == QChar(0x00BA) || c == QChar(0x00B0);
+    };
     const auto endsWord = [&text](qsizetype at) {
         return at == text.size() || !(text[at].isLetterOrNumber() || text[at] == QLatin1Char('_'));
     };
@@ -247,8 +249,8 @@ void SayCelsiusInWords(QString& text) {
         qsizetype start = aside ? at - 1 : at;
         while (start > 0 && text[start - 1].isSpace())
             --start;
-        const QString words = aside ? QStringLiteral(", градуса по Целзий")
-                                    : QStringLiteral(" градуса по Целзий");
+        const QString words =
+            aside ? QStringLiteral(", градуса по Целзий") : QStringLiteral(" градуса по Целзий");
         text.replace(start, end - start, words);
         at = start + words.size() - 1;
     }
