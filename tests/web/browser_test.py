@@ -458,8 +458,12 @@ class Run:
             self.page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
             failures += [f"menu entry {e['text']!r} is {e['width']} x {e['height']}"
                          for e in entries if e["text"] and min(e["width"], e["height"]) < TARGET]
-            copy = next(e for e in entries
-                        if e["text"].replace("&", "").split("\t")[0] in ("Копиране", "Copy"))
+            # The menu speaks Bulgarian whatever the browser's language: the program carries
+            # Qt's Bulgarian texts.
+            names = [e["text"].replace("&", "").split("\t")[0] for e in entries]
+            if "Копиране" not in names:
+                raise AssertionError(f"no «Копиране» in the field's menu: {names}")
+            copy = entries[names.index("Копиране")]
             self.tap_at(copy["x"] + copy["width"] / 2, copy["y"] + copy["height"] / 2)
         else:
             self.tap(path)
