@@ -19,14 +19,14 @@
 
 namespace {
 
-// A step every 150 ms: 66 steps in a 10-second pass. The two shapes differ on screen by at most
+// A step every 200 ms: 50 steps in a 10-second pass. The two shapes differ on screen by at most
 // 190 of 255 levels in any colour channel (the tint's green over the dark window), so a step
-// moves a pixel by at most 3 levels (a few antialiased edge pixels by up to 5), a colour
-// difference of at most 1.6 (CIE 1976), below the 2.3 that a person can just tell apart even
+// moves a pixel by at most 4 levels (a few antialiased edge pixels by up to 7), a colour
+// difference of at most 2.0 (CIE 1976), below the 2.3 that a person can just tell apart even
 // side by side. Every frame costs a fixed round of repaint, copy to the screen and wake-ups
-// however small its area, so frames are what the idle time is made of: 100 steps a pass cost
-// about half as much again for no difference a person can see.
-constexpr int FrameMilliseconds = 150;
+// however small its area, so frames are what the idle time is made of: 66 steps a pass cost a
+// third more, and 100 steps twice as much, for no difference a person can see.
+constexpr int FrameMilliseconds = 200;
 
 // The rectangle around every pixel that the coverage (alpha only) covers at all.
 QRect CoveredPixels(const QImage& coverage) {
@@ -127,22 +127,23 @@ void TFadeImage::SetFade(qreal t) {
     fade_ = t;
     // Drawn at once, rather than at the next turn of the event loop: a step of the fade then
     // wakes the program once, not twice.
-    repaint(FadingRect());
+    repaint(FadingRegion());
 }
 
-QRectF TFadeImage::CutRect() const {
-    const qreal ratio = devicePixelRatioF();
-    return QRectF(QPointF(cut_.topLeft()) / ratio, QSizeF(cut_.size()) / ratio)
-        .translated(pictureRect_.topLeft());
-}
-
-QRect TFadeImage::FadingRect() const {
+QRegion TFadeImage::FadingRegion() const {
     if (!IsRendered(start_) || !IsRendered(stop_) || cut_.isEmpty())
         return pictureRect_;
-    // Qt repaints from the device pixel nearest to each edge of the rectangle, and the cut is
+    // Qt repaints from the device pixel nearest to each edge of a rectangle, and the cut is
     // painted from the one nearest to the picture's corner: grown out to whole pixels of the
-    // widget, the rectangle holds every device pixel of the cut.
-    return CutRect().toAlignedRect();
+    // widget, each rectangle holds every device pixel of its part of the cut.
+    const qreal ratio = devicePixelRatioF();
+    QRegion region;
+    for (const QRect& part : changing_)
+        region +=
+            QRectF(QPointF(part.topLeft() + cut_.topLeft()) / ratio, QSizeF(part.size()) / ratio)
+                .translated(pictureRect_.topLeft())
+                .toAlignedRect();
+    return region;
 }
 
 QColor TFadeImage::Background() const {
@@ -161,25 +162,41 @@ void TFadeImage::paintEvent(QPaintEvent* event) {
     // them, one losing a row at its seam with the next, the last repeating a row beyond it.
     const QTransform toDevice = painter.deviceTransform();
     painter.setWorldTransform(toDevice.inverted());
-    const QRect area = toDevice.mapRect(QRectF(event->rect())).toAlignedRect();
     // The cut from the device pixel nearest to the picture's corner, and the background
     // around it: every pixel of the area is painted, by the one or the other.
     const QRect cut =
         pictureRect_.isEmpty()
             ? QRect()
             : cut_.translated(toDevice.map(QPointF(pictureRect_.topLeft())).toPoint());
-    for (const QRect& rect : QRegion(area) - cut)
-        painter.fillRect(rect, Background());
-    const QRect wanted = cut & area;
-    if (wanted.isEmpty())
-        return;
-    UpdateShades();
-    const int end = wanted.bottom() + 1 - cut.top();
-    for (int row = wanted.top() - cut.top(); row < end; row += band_.height()) {
+    // A step repaints a few rectangles around the shapes, each drawn alone: of the rectangle
+    // around them all, a third is what neither covers, which the fade leaves as it is.
+    for (const QRect& part : event->region()) {
+        const QRect area = toDevice.mapRect(QRectF(part)).toAlignedRect();
+        for (const QRect& rect : QRegion(area) - cut)
+            painter.fillRect(rect, Background());
+        const QRect wanted = cut & area;
+        if (wanted.isEmpty())
+            continue;
+        UpdateShades();
+        DrawByBands(painter, cut.topLeft(), wanted);
+    }
+}
+
+void TFadeImage::DrawByBands(QPainter& painter, const QPoint& cutCorner, const QRect& wanted) {
+    // A band of rows small enough to stay in the cache, and to be given back with the heap.
+    constexpr int BandBytes = 64 * 1024;
+    const int bandRows = std::clamp(BandBytes / std::max(1, cut_.width() * 4), 1, cut_.height());
+    // Drawn one to one onto device pixels (paintEvent), so of no pixel ratio of its own.
+    if (band_.size() != QSize(cut_.width(), bandRows))
+        band_ = QImage(cut_.width(), bandRows, QImage::Format_RGB32);
+    const int from = wanted.left() - cutCorner.x();
+    const int to = from + wanted.width();
+    const int end = wanted.bottom() + 1 - cutCorner.y();
+    for (int row = wanted.top() - cutCorner.y(); row < end; row += band_.height()) {
         const int rows = std::min(band_.height(), end - row);
-        DrawBand(row, rows);
-        painter.drawImage(QPoint(cut.left(), cut.top() + row), band_,
-                          QRect(0, 0, cut_.width(), rows));
+        for (int y = 0; y < rows; ++y)
+            DrawRow(row + y, from, to, reinterpret_cast<QRgb*>(band_.scanLine(y)));
+        painter.drawImage(wanted.left(), cutCorner.y() + row, band_, 0, 0, to - from, rows);
     }
 }
 
@@ -256,12 +273,6 @@ void TFadeImage::Prepare() {
         return;
     runsOf_ = shown;
     FindRuns();
-    // A band of rows small enough to stay in the cache, and to be given back with the heap.
-    constexpr int BandBytes = 64 * 1024;
-    const int rows = std::clamp(BandBytes / std::max(1, cut_.width() * 4), 1, cut_.height());
-    // Drawn one to one onto device pixels (paintEvent), so of no pixel ratio of its own.
-    if (!cut_.isEmpty() && band_.size() != QSize(cut_.width(), rows))
-        band_ = QImage(cut_.width(), rows, QImage::Format_RGB32);
 }
 
 void TFadeImage::FindRuns() {
@@ -323,12 +334,48 @@ void TFadeImage::FindRuns() {
     rowRuns_.push_back(quint32(runs_.size()));
     runs_.shrink_to_fit();
     pairs_.shrink_to_fit();
+    FindChanging();
     // The runs say all that the shapes do; once both are in them, the shapes are not needed
     // until the size changes.
     if (shown.size() == 2) {
         for (Shape* shape : shown)
             shape->coverage = QImage();
         GiveBackFreedMemory();
+    }
+}
+
+void TFadeImage::FindChanging() {
+    changing_.clear();
+    // What neither shape covers keeps the background at every step. Bands of a sixteenth of
+    // the cut's height follow the outline closely enough to leave out most of it, in a few
+    // rectangles: each costs a round of drawing and of copying to the screen.
+    constexpr int Bands = 16;
+    const auto bare = std::find(pairs_.cbegin(), pairs_.cend(), std::pair<uchar, uchar>(0, 0));
+    const auto bareIndex = quint16(bare - pairs_.cbegin());
+    const int bandRows = std::max(1, (cut_.height() + Bands - 1) / Bands);
+    for (int top = 0; top < cut_.height(); top += bandRows) {
+        const int bottom = std::min(top + bandRows, cut_.height());
+        int left = cut_.width(), right = -1;
+        for (int row = top; row < bottom; ++row) {
+            int x = 0;
+            for (auto run = runs_.cbegin() + std::ptrdiff_t(rowRuns_[std::size_t(row)]),
+                      end = runs_.cbegin() + std::ptrdiff_t(rowRuns_[std::size_t(row) + 1]);
+                 run != end; x += (run++)->length) {
+                if (run->pair == bareIndex && bare != pairs_.cend())
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x + run->length - 1);
+            }
+        }
+        if (right < 0)
+            continue;
+        const QRect band(QPoint(left, top), QPoint(right, bottom - 1));
+        QRect* last = changing_.empty() ? nullptr : &changing_.back();
+        if (last && last->left() == band.left() && last->right() == band.right() &&
+            last->bottom() + 1 == band.top())
+            last->setBottom(band.bottom());
+        else
+            changing_.push_back(band);
     }
 }
 
@@ -363,22 +410,27 @@ void TFadeImage::UpdateShades() {
     }
 }
 
-void TFadeImage::DrawBand(int firstRow, int rows) {
+void TFadeImage::DrawRow(int row, int from, int to, QRgb* out) const {
     // A row's runs end where the next row's begin.
-    auto rowStart = rowRuns_.cbegin() + firstRow;
-    for (int y = 0; y < rows; ++y, ++rowStart) {
-        auto* out = reinterpret_cast<QRgb*>(band_.scanLine(y));
-        const auto end = runs_.cbegin() + std::ptrdiff_t(rowStart[1]);
-        for (auto run = runs_.cbegin() + std::ptrdiff_t(rowStart[0]); run != end; ++run) {
-            const QRgb colour = pairColours_[run->pair];
-            // Most runs are the few pixels of an edge, where a loop made for long runs spends
-            // more on starting than on filling.
-            if (run->length <= 4) {
-                for (int i = 0; i < run->length; ++i)
-                    *out++ = colour;
-            } else {
-                out = std::fill_n(out, run->length, colour);
-            }
+    auto run = runs_.cbegin() + std::ptrdiff_t(rowRuns_[std::size_t(row)]);
+    const auto end = runs_.cbegin() + std::ptrdiff_t(rowRuns_[std::size_t(row) + 1]);
+    int x = 0;
+    while (run != end && x + run->length <= from)
+        x += (run++)->length;
+    // Of the first run drawn, the pixels before `from` are left out.
+    int skip = from - x;
+    for (int left = to - from; run != end && left > 0; ++run) {
+        const int length = std::min(run->length - skip, left);
+        skip = 0;
+        left -= length;
+        const QRgb colour = pairColours_[run->pair];
+        // Most runs are the few pixels of an edge, where a loop made for long runs spends
+        // more on starting than on filling.
+        if (length <= 4) {
+            for (int i = 0; i < length; ++i)
+                *out++ = colour;
+        } else {
+            out = std::fill_n(out, length, colour);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QRect>
 #include <QRectF>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <QTimeLine>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+class QPainter;
 class TVectorArt;
 class TVisibilityWatch;
 
@@ -31,7 +33,7 @@ class TVisibilityWatch;
 // shape covers any pixel: the rows of that part are turned into runs of pixels that both shapes
 // cover alike, and once both shapes are in the runs their coverage is let go. The picture is
 // drawn from the runs band by band as it is painted, and never kept. A change of t repaints at
-// once, and only the rectangle that holds the two shapes.
+// once, and only a few rectangles around the two shapes.
 class TFadeImage : public QWidget {
     Q_OBJECT
 public:
@@ -46,9 +48,10 @@ public:
     qreal Fade() const { return fade_; }
     // Where the picture is drawn, in widget coordinates.
     QRect PictureRect() const { return pictureRect_; }
-    // What a change of fade repaints, in widget coordinates: the rectangle around both shapes
-    // at the size last painted, or the whole picture before both are painted at this size.
-    QRect FadingRect() const;
+    // What a change of fade repaints, in widget coordinates: a few rectangles around both
+    // shapes at the size last painted, or the whole picture before both are painted at this
+    // size.
+    QRegion FadingRegion() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -79,11 +82,14 @@ private:
     void Prepare();
     void FindRuns();
     void UpdateShades();
-    // Draws rows of the picture, from the given row of the cut, into band_.
-    void DrawBand(int firstRow, int rows);
+    // Finds the rectangles of the cut where a change of fade changes any pixel.
+    void FindChanging();
+    // Draws the device pixels `wanted` of the cut, whose corner lies at `cutCorner`, band by
+    // band.
+    void DrawByBands(QPainter& painter, const QPoint& cutCorner, const QRect& wanted);
+    // Draws the columns [from, to) of a row of the cut, to `out` onwards.
+    void DrawRow(int row, int from, int to, QRgb* out) const;
     QColor Background() const;
-    // Where the cut lies, in widget coordinates.
-    QRectF CutRect() const;
 
     Shape start_, stop_;
     // The start image's size, which the picture takes.
@@ -107,6 +113,8 @@ private:
     // a step works out a colour for each of them rather than for each run.
     std::vector<std::pair<uchar, uchar>> pairs_;
     std::vector<quint32> rowRuns_;
+    // Where the runs have a pixel that either shape covers, in rectangles of the cut.
+    std::vector<QRect> changing_;
     int runsOf_ = 0;
     QSize runsFor_;
     qreal runsRatio_ = 0;

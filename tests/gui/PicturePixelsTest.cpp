@@ -3,7 +3,8 @@
 // the window's background, drawn for the screen's device pixels. The moments of the fade are
 // set on the animation's time line, so every run compares the same pictures; the window is
 // resized between the rows, so that the picture is drawn again at each size. The picture is
-// looked at alone, and in its window, where its place need not begin on a whole device pixel.
+// looked at alone, and in its window, where its place need not begin on a whole device pixel;
+// a part of it repainted alone is drawn there, and nowhere else.
 // CTest runs it at device pixel ratios from 1 to 3, the uneven 1.25, 1.5 and 1.75 among them.
 
 #include "GuiTestSupport.h"
@@ -137,6 +138,8 @@ private slots:
     void initTestCase();
     void pictureIsTheTwoBottlesBlended_data();
     void pictureIsTheTwoBottlesBlended();
+    void aPartRepaintedIsDrawnThereAlone_data();
+    void aPartRepaintedIsDrawnThereAlone();
 
 private:
     QSize designed_;
@@ -232,6 +235,62 @@ void PicturePixelsTest::pictureIsTheTwoBottlesBlended() {
         Check(*store, widget, QRect(place * ratio, picture.size() * ratio), image->Fade(),
               background, QStringLiteral("on-screen"));
     QVERIFY2(onScreenWrong.isEmpty(), qPrintable(onScreenWrong));
+}
+
+void PicturePixelsTest::aPartRepaintedIsDrawnThereAlone_data() {
+    // Parts of the picture widget, as fractions of the picture: the part of a rectangle that
+    // the picture's shapes lie in is drawn from the middle of rows of it.
+    QTest::addColumn<QRectF>("part");
+
+    QTest::newRow("a strip across the middle") << QRectF(0.31, 0.4, 0.37, 0.13);
+    QTest::newRow("one column") << QRectF(0.5, 0.05, 0.003, 0.9);
+    QTest::newRow("across the picture's edge") << QRectF(-0.1, 0.6, 0.35, 0.5);
+}
+
+void PicturePixelsTest::aPartRepaintedIsDrawnThereAlone() {
+    QFETCH(QRectF, part);
+    TFadeImage* image = FrmRakiaMain->Image1;
+    FrmRakiaMain->resize(designed_);
+    QTRY_COMPARE(FrmRakiaMain->size(), designed_);
+    FrmRakiaMain->BitmapAnimation1->setCurrentTime(2500);
+    FrmRakiaMain->repaint();
+    const QImage window = FrmRakiaMain->grab().toImage();
+    const QColor background = window.pixelColor(window.width() - 1, window.height() - 1);
+
+    const QRect picture = image->PictureRect();
+    const QRect repainted = QRectF(picture.left() + part.left() * picture.width(),
+                                   picture.top() + part.top() * picture.height(),
+                                   part.width() * picture.width(), part.height() * picture.height())
+                                .toAlignedRect() &
+                            image->rect();
+    const qreal ratio = image->devicePixelRatioF();
+    const QPointF corner = QPointF(image->mapTo(FrmRakiaMain, QPoint(0, 0))) * ratio;
+    const auto inDevicePixels = [&](const QRect& rect) {
+        return QRectF(corner + QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio);
+    };
+    auto* store = dynamic_cast<QImage*>(FrmRakiaMain->backingStore()->paintDevice());
+    QVERIFY(store);
+    // Whatever the part's paint leaves alone keeps a colour that nothing draws.
+    const QColor untouched(Qt::magenta);
+    const QRect widget = Inside(inDevicePixels(image->rect()));
+    for (int y = widget.top(); y <= widget.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(store->scanLine(y)) + widget.left(), widget.width(),
+                    untouched.rgb());
+    image->repaint(repainted);
+    // At a scale, each paint reaches the pixels through an image of its own.
+    store = dynamic_cast<QImage*>(FrmRakiaMain->backingStore()->paintDevice());
+
+    const QRect inside = Inside(inDevicePixels(repainted));
+    const QPoint place = image->mapTo(FrmRakiaMain, picture.topLeft());
+    const QString wrong = Check(*store, inside, QRect(place * ratio, picture.size() * ratio),
+                                image->Fade(), background, QStringLiteral("part"));
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    const QRect reach = inDevicePixels(repainted).toAlignedRect().adjusted(-1, -1, 1, 1);
+    int drawnOutside = 0;
+    for (int y = widget.top(); y <= widget.bottom(); ++y)
+        for (int x = widget.left(); x <= widget.right(); ++x)
+            drawnOutside += !reach.contains(x, y) && store->pixelColor(x, y) != untouched;
+    QCOMPARE(drawnOutside, 0);
 }
 
 QTEST_MAIN(PicturePixelsTest)
