@@ -21,11 +21,12 @@ namespace {
 
 // A step every 200 ms: 50 steps in a 10-second pass. The two shapes differ on screen by at most
 // 190 of 255 levels in any colour channel (the tint's green over the dark window), so a step
-// moves a pixel by at most 4 levels (a few antialiased edge pixels by up to 7), a colour
-// difference of at most 2.0 (CIE 1976), below the 2.3 that a person can just tell apart even
-// side by side. Every frame costs a fixed round of repaint, copy to the screen and wake-ups
-// however small its area, so frames are what the idle time is made of: 66 steps a pass cost a
-// third more, and 100 steps twice as much, for no difference a person can see.
+// moves a pixel that a shape covers wholly by at most 4 levels, a colour difference of at most
+// 2.0 (CIE 1976), below the 2.3 that a person can just tell apart even side by side; only a few
+// single pixels of the antialiased outline move by more (up to 5 levels, 2.6), too small a spot
+// for that threshold. Every frame costs a fixed round of repaint, copy to the screen and
+// wake-ups however small its area, so frames are what the idle time is made of: 66 steps a pass
+// cost a third more, and 100 steps twice as much, for no difference a person can see.
 constexpr int FrameMilliseconds = 200;
 
 // The rectangle around every pixel that the coverage (alpha only) covers at all.
