@@ -4,21 +4,24 @@
 # web cache), and qt_version from qt-source.sh or dpkg.
 #   The full Qt ($web_qt_full) has the configuration the web build began with: the yardstick
 #   that bench/web measures the program against, built only when the bench needs it.
-#   The lean Qt ($web_qt_lite) has cmake/web/qt-lite.features turned off on top, and the
+#   The lean Qt ($web_qt_lite) has cmake/web/qt-lite.features on top (turned off, or on), and the
 #   patches of cmake/web/qt-lite-patches/. Its folder is named after a hash of those files and
 #   of the shared patches, so a change to any of them builds a new Qt.
 #   build_web_qt DIR FEATURES_FILE PATCH_FOLDER...   builds a Qt into DIR/prefix, once
 
-# The -DFEATURE_...=OFF options of a features file: its first word on each line that is not a
-# comment.
-web_qt_features_off() {
+# The -DFEATURE_... options of a features file: its first word on each line that is not a
+# comment, turned off, or turned on where it begins with "+".
+web_qt_feature_options() {
     [[ -n $1 ]] || return 0
-    awk '!/^[[:space:]]*(#|$)/ { printf "-DFEATURE_%s=OFF\n", $1 }' "$1"
+    awk '!/^[[:space:]]*(#|$)/ {
+        if (sub(/^\+/, "", $1)) printf "-DFEATURE_%s=ON\n", $1
+        else printf "-DFEATURE_%s=OFF\n", $1
+    }' "$1"
 }
 
 web_qt_full=$cache/qt6-base-$qt_version
 # The names of the features, not the reasons beside them: a reworded reason builds nothing.
-web_qt_lite_hash=$({ web_qt_features_off "$root/cmake/web/qt-lite.features"
+web_qt_lite_hash=$({ web_qt_feature_options "$root/cmake/web/qt-lite.features"
     cat "$root"/cmake/web/qt-patches/*.patch "$root"/cmake/web/qt-lite-patches/*.patch; } |
     sha256sum | cut -c1-10)
 web_qt_lite=$cache/qt6-base-$qt_version-lite-$web_qt_lite_hash
@@ -41,8 +44,8 @@ build_web_qt() {
                 patch -d "$qt/src-web" -p1 --quiet <"$patch"
             done
         done
-        local -a off
-        mapfile -t off < <(web_qt_features_off "$features")
+        local -a chosen
+        mapfile -t chosen < <(web_qt_feature_options "$features")
         # Only what the program uses: Core, Gui and Widgets (and Test in the full Qt), static and
         # without threads, with the libraries Qt bundles.
         run_logged "$qt/configure.log" cmake -G Ninja -S "$qt/src-web" -B "$qt/build" \
@@ -54,7 +57,7 @@ build_web_qt() {
             -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
             -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
             -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF \
-            -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_doubleconversion=OFF "${off[@]}"
+            -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_doubleconversion=OFF "${chosen[@]}"
     fi
     ninja_with_progress "$qt/build" "Qt for WebAssembly in $(basename "$qt")" "$qt/build.log"
     echo "    installing into $prefix"
