@@ -359,9 +359,7 @@ void TFadeImage::FindChanging() {
         int left = cut_.width(), right = -1;
         for (int row = top; row < bottom; ++row) {
             int x = 0;
-            for (auto run = runs_.cbegin() + std::ptrdiff_t(rowRuns_[std::size_t(row)]),
-                      end = runs_.cbegin() + std::ptrdiff_t(rowRuns_[std::size_t(row) + 1]);
-                 run != end; x += (run++)->length) {
+            for (auto [run, end] = RunsOfRow(row); run != end; x += (run++)->length) {
                 if (run->pair == bareIndex && bare != pairs_.cend())
                     continue;
                 left = std::min(left, x);
@@ -411,10 +409,14 @@ void TFadeImage::UpdateShades() {
     }
 }
 
-void TFadeImage::DrawRow(int row, int from, int to, QRgb* out) const {
+std::pair<TFadeImage::RunIterator, TFadeImage::RunIterator> TFadeImage::RunsOfRow(int row) const {
     // A row's runs end where the next row's begin.
-    auto run = runs_.cbegin() + std::ptrdiff_t(rowRuns_[std::size_t(row)]);
-    const auto end = runs_.cbegin() + std::ptrdiff_t(rowRuns_[std::size_t(row) + 1]);
+    return {runs_.cbegin() + std::ptrdiff_t(rowRuns_[std::size_t(row)]),
+            runs_.cbegin() + std::ptrdiff_t(rowRuns_[std::size_t(row) + 1])};
+}
+
+void TFadeImage::DrawRow(int row, int from, int to, QRgb* out) const {
+    auto [run, end] = RunsOfRow(row);
     int x = 0;
     while (run != end && x + run->length <= from)
         x += (run++)->length;

@@ -113,6 +113,9 @@ private:
     // a step works out a colour for each of them rather than for each run.
     std::vector<std::pair<uchar, uchar>> pairs_;
     std::vector<quint32> rowRuns_;
+    using RunIterator = std::vector<Run>::const_iterator;
+    // The runs of a row of the cut, first and past the last.
+    std::pair<RunIterator, RunIterator> RunsOfRow(int row) const;
     // Where the runs have a pixel that either shape covers, in rectangles of the cut.
     std::vector<QRect> changing_;
     int runsOf_ = 0;
