@@ -43,6 +43,7 @@ namespace {
 constexpr int MenuTop = 52;
 constexpr int MenuGap = 6;
 constexpr QSize MenuSize(202, 333);
+constexpr QSize AboutSize(325, 210);
 // In the handheld form each entry is a finger's target, with a finger's gap between two, and the
 // text in the legible size of the fields' captions. The entries' height is the program's alone:
 // the list is sized for it, and the touch style pads the text only sideways.
@@ -133,7 +134,8 @@ std::span<const TFrmRakiaMain::MenuEntry> TFrmRakiaMain::MenuEntries() {
 TFrmRakiaMain::TFrmRakiaMain(TFormFactor form, QWidget* parent)
     : TForm(QStringLiteral("FrmRakiaMain"), QStringLiteral("Велбомат"), QSize(478, 519), form,
             parent)
-    , LBMainMenu([this] { return CreateMenu(); }) {
+    , LBMainMenu([this] { return CreateMenu(); })
+    , DialogAbout([this] { return CreateAboutBox(); }) {
     QStringList iconNames;
     for (const MenuEntry& entry : MenuEntries())
         iconNames << QString::fromUtf8(entry.icon);
@@ -146,11 +148,9 @@ TFrmRakiaMain::TFrmRakiaMain(TFormFactor form, QWidget* parent)
     CreatePicture();
     layout->addWidget(ToolBar1);
     layout->addWidget(Image1, 1);
-    CreateAboutBox();
     CreateKeys();
     // The window never gets so small that the About box, drawn over it, would be cut.
-    setMinimumSize(
-        layout->totalMinimumSize().expandedTo(DialogAbout->size().grownBy(QMargins(3, 3, 3, 3))));
+    setMinimumSize(layout->totalMinimumSize().expandedTo(AboutSize.grownBy(QMargins(3, 3, 3, 3))));
     connect(this, &TForm::OnShow, this, &TFrmRakiaMain::FormShow);
     BitmapAnimation1->start();
 }
@@ -213,8 +213,8 @@ QListWidget* TFrmRakiaMain::CreateMenu() {
     menu->hide();
     ShadowEffect3 = MakeShadow(QStringLiteral("ShadowEffect3"), 3, menu);
     connect(menu, &QListWidget::itemClicked, this, &TFrmRakiaMain::LBMainMenuItemClick);
-    // Made after the About box, the list would follow it in the order of the keyboard's focus;
-    // from the menu button, Tab goes into the open menu.
+    // Made after the window's other widgets, the list would come last in the order of the
+    // keyboard's focus; from the menu button, Tab goes into the open menu.
     setTabOrder(sbMenu, menu);
     for (const MenuEntry& entry : MenuEntries()) {
         std::function<void()> action;
@@ -231,33 +231,35 @@ QListWidget* TFrmRakiaMain::CreateMenu() {
     return menu;
 }
 
-void TFrmRakiaMain::CreateAboutBox() {
+QFrame* TFrmRakiaMain::CreateAboutBox() {
     DialogFon = new QWidget(this);
     DialogFon->setObjectName(QStringLiteral("DialogFon"));
     DialogFon->setAttribute(Qt::WA_StyledBackground);
     DialogFon->hide();
+    DialogFon->setGeometry(rect());
 
-    DialogAbout = new QFrame(this);
-    DialogAbout->setObjectName(QStringLiteral("DialogAbout"));
-    DialogAbout->setGeometry(85, 178, 325, 210);
+    auto* about = new QFrame(this);
+    about->setObjectName(QStringLiteral("DialogAbout"));
+    about->setGeometry(QRect(QPoint(85, 178), AboutSize));
     // Drawn inside the main window, it is still a dialog to a screen reader, named by NameAboutBox.
-    SetAccessibleRole(DialogAbout, QAccessible::Dialog);
-    DialogAbout->hide();
-    ShadowEffect10 = MakeShadow(QStringLiteral("ShadowEffect10"), 1, DialogAbout);
-    auto* box = new QVBoxLayout(DialogAbout);
+    SetAccessibleRole(about, QAccessible::Dialog);
+    about->hide();
+    ShadowEffect10 = MakeShadow(QStringLiteral("ShadowEffect10"), 1, about);
+    auto* box = new QVBoxLayout(about);
     box->setContentsMargins(2, 2, 2, 0);
     box->setSpacing(0);
-    CreateAboutTitle();
-    CreateAboutLines();
-    CreateAboutButton();
+    CreateAboutTitle(about);
+    CreateAboutLines(about);
+    CreateAboutButton(about);
     box->addWidget(ToolBar2);
     box->addWidget(Layout5, 1);
     box->addWidget(Layout4);
-    NameAboutBox();
+    NameAboutBox(about);
+    return about;
 }
 
-void TFrmRakiaMain::CreateAboutTitle() {
-    ToolBar2 = new QFrame(DialogAbout);
+void TFrmRakiaMain::CreateAboutTitle(QFrame* about) {
+    ToolBar2 = new QFrame(about);
     ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
     ToolBar2->setFixedHeight(48);
     LabelAbout = MakeLabel(QStringLiteral("LabelAbout"), QStringLiteral("Отностно"), 20, ToolBar2);
@@ -268,8 +270,8 @@ void TFrmRakiaMain::CreateAboutTitle() {
 }
 
 // Version, copyright, and the mail and web links.
-void TFrmRakiaMain::CreateAboutLines() {
-    Layout5 = new QWidget(DialogAbout);
+void TFrmRakiaMain::CreateAboutLines(QFrame* about) {
+    Layout5 = new QWidget(about);
     Layout5->setObjectName(QStringLiteral("Layout5"));
     auto* rows = new QVBoxLayout(Layout5);
     rows->setContentsMargins(0, 4, 0, 0);
@@ -299,8 +301,8 @@ void TFrmRakiaMain::CreateAboutLines() {
     connect(TextURL, &TLinkLabel::Clicked, this, &TFrmRakiaMain::TextURLClick);
 }
 
-void TFrmRakiaMain::CreateAboutButton() {
-    Layout4 = new QWidget(DialogAbout);
+void TFrmRakiaMain::CreateAboutButton(QFrame* about) {
+    Layout4 = new QWidget(about);
     Layout4->setObjectName(QStringLiteral("Layout4"));
     Layout4->setFixedHeight(47);
     SpeedButton2 = new QToolButton(Layout4);
@@ -316,7 +318,7 @@ void TFrmRakiaMain::CreateAboutButton() {
     connect(SpeedButton2, &QToolButton::clicked, this, &TFrmRakiaMain::SpeedButton2Click);
 }
 
-void TFrmRakiaMain::NameAboutBox() {
+void TFrmRakiaMain::NameAboutBox(QFrame* about) {
     // A screen reader says the name of a dialog as the focus enters it, and of its lines reads
     // out only some of its own accord (Orca: a label of three words or more, no link): the name
     // holds them all, so that they are heard as the box opens.
@@ -324,7 +326,7 @@ void TFrmRakiaMain::NameAboutBox() {
     for (const QLabel* line : {LabelAbout, LVersion, LCopyright, static_cast<QLabel*>(TextEmail),
                                static_cast<QLabel*>(TextURL)})
         lines << line->text();
-    DialogAbout->setAccessibleName(lines.join(QStringLiteral(". ")));
+    about->setAccessibleName(lines.join(QStringLiteral(". ")));
 }
 
 void TFrmRakiaMain::CreateKeys() {
@@ -337,7 +339,7 @@ void TFrmRakiaMain::CreateKeys() {
 
 void TFrmRakiaMain::ToggleMenuFromKeyboard() {
     // The dimming layer covers the menu button while the About box is open.
-    if (!DialogAbout->isVisible())
+    if (!AboutShown())
         sbMenuClick();
 }
 
@@ -410,8 +412,15 @@ void TFrmRakiaMain::resizeEvent(QResizeEvent* event) {
     TForm::resizeEvent(event);
     if (QListWidget* menu = LBMainMenu.IfBuilt())
         PlaceMenu(menu);
-    DialogFon->setGeometry(rect());
-    CentreAbout();
+    if (DialogAbout.IfBuilt()) {
+        DialogFon->setGeometry(rect());
+        CentreAbout();
+    }
+}
+
+bool TFrmRakiaMain::AboutShown() const {
+    const QFrame* about = DialogAbout.IfBuilt();
+    return about && about->isVisible();
 }
 
 void TFrmRakiaMain::CentreAbout() {
@@ -421,7 +430,8 @@ void TFrmRakiaMain::CentreAbout() {
 }
 
 void TFrmRakiaMain::FormShow() {
-    DialogAbout->hide();
+    if (QFrame* about = DialogAbout.IfBuilt())
+        about->hide();
     if (QListWidget* menu = LBMainMenu.IfBuilt())
         menu->hide();
 }
@@ -452,21 +462,25 @@ void TFrmRakiaMain::LBMainMenuItemClick(QListWidgetItem* item) {
 }
 
 void TFrmRakiaMain::OpenAbout() {
+    // Built here the first time, with the dimming layer.
+    QFrame* about = DialogAbout;
     DialogFon->setGeometry(rect());
     DialogFon->show();
     DialogFon->raise();
     CentreAbout();
-    DialogAbout->setVisible(!DialogAbout->isVisible());
-    DialogAbout->raise();
-    if (DialogAbout->isVisible())
+    about->setVisible(!about->isVisible());
+    about->raise();
+    if (about->isVisible())
         SpeedButton2->setFocus(Qt::OtherFocusReason);
 }
 
 void TFrmRakiaMain::SpeedButton2Click() {
     // Before hiding, so that the focus never rests on a hidden widget.
     ReturnFocusToMenuButton();
-    DialogFon->hide();
-    DialogAbout->hide();
+    if (QFrame* about = DialogAbout.IfBuilt()) {
+        DialogFon->hide();
+        about->hide();
+    }
 }
 
 QString TFrmRakiaMain::MailLink() {
@@ -546,7 +560,7 @@ bool TFrmRakiaMain::MenuKeyPress(QKeyEvent* event) {
 
 void TFrmRakiaMain::keyPressEvent(QKeyEvent* event) {
     // Keys that no widget of the About box takes come here; Escape closes it.
-    if (event->key() == Qt::Key_Escape && DialogAbout->isVisible()) {
+    if (event->key() == Qt::Key_Escape && AboutShown()) {
         SpeedButton2Click();
         return;
     }
@@ -554,7 +568,7 @@ void TFrmRakiaMain::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TFrmRakiaMain::focusNextPrevChild(bool next) {
-    if (!DialogAbout->isVisible())
+    if (!AboutShown())
         return TForm::focusNextPrevChild(next);
     // The About box stands in for a dialog: Tab goes round its links and "OK" and never to the
     // covered window beneath.

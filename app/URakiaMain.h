@@ -34,18 +34,19 @@ public:
     // Built when the menu first opens, with its entries.
     TBuiltOnUse<QListWidget> LBMainMenu;
     QGraphicsDropShadowEffect* ShadowEffect3 = nullptr;
-    QFrame* DialogAbout;
-    QFrame* ToolBar2;
-    QLabel* LabelAbout;
-    QWidget* Layout4;
-    QToolButton* SpeedButton2;
-    QGraphicsDropShadowEffect* ShadowEffect10;
-    QWidget* Layout5;
-    QLabel* LVersion;
-    QLabel* LCopyright;
-    TLinkLabel* TextEmail;
-    TLinkLabel* TextURL;
-    QWidget* DialogFon;
+    // Built when it first opens, with the dimming layer beneath it (DialogFon) and its parts.
+    TBuiltOnUse<QFrame> DialogAbout;
+    QFrame* ToolBar2 = nullptr;
+    QLabel* LabelAbout = nullptr;
+    QWidget* Layout4 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QGraphicsDropShadowEffect* ShadowEffect10 = nullptr;
+    QWidget* Layout5 = nullptr;
+    QLabel* LVersion = nullptr;
+    QLabel* LCopyright = nullptr;
+    TLinkLabel* TextEmail = nullptr;
+    TLinkLabel* TextURL = nullptr;
+    QWidget* DialogFon = nullptr;
     TFadeImage* Image1;
     TBitmapAnimation* BitmapAnimation1;
 
@@ -74,11 +75,12 @@ private:
 
     void CreateTitleBar();
     QListWidget* CreateMenu();
-    void CreateAboutBox();
-    void CreateAboutTitle();
-    void CreateAboutLines();
-    void CreateAboutButton();
-    void NameAboutBox();
+    QFrame* CreateAboutBox();
+    void CreateAboutTitle(QFrame* about);
+    void CreateAboutLines(QFrame* about);
+    void CreateAboutButton(QFrame* about);
+    void NameAboutBox(QFrame* about);
+    bool AboutShown() const;
     void CreatePicture();
     void CreateKeys();
     void PlaceMenu(QListWidget* menu);

@@ -262,10 +262,15 @@ def check_main_window(reader):
 
 def check_about_box(reader):
     main = reader.window("frame", "Велбомат")
-    dialog = reader.find(main, "dialog")
-    reader.check("showing" not in states(dialog), "the closed About box reports itself showing")
+    # The box is built when it first opens; a closed one is never heard.
+    closed = [obj for obj in walk(main) if obj.get_role_name() == "dialog"]
+    reader.check(all("showing" not in states(obj) for obj in closed),
+                 "the closed About box reports itself showing")
     reader.open_from_menu("Отностно", "frame", "Велбомат")
-    reader.wait(lambda: "showing" in states(dialog), "the About box to open")
+    shown = lambda: [obj for obj in walk(main)
+                     if obj.get_role_name() == "dialog" and "showing" in states(obj)]
+    reader.wait(shown, "the About box to open")
+    dialog = shown()[0]
     lines = [(obj.get_role_name(), obj.get_name()) for obj in walk(dialog)
              if obj is not dialog and obj.get_name()]
     reader.expect([role for role, _ in lines],

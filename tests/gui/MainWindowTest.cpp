@@ -88,6 +88,9 @@ void MainWindowTest::ClickAt(QWidget* widget, QPoint pos) {
 void MainWindowTest::startsWithOnlyTheMainWindow() {
     QCOMPARE(FrmRakiaMain->windowTitle(), QStringLiteral("Велбомат"));
     QCOMPARE(FrmRakiaMain->Label5->text(), QStringLiteral(" Велбомат "));
+    // What only opens on request is built then: a start makes neither.
+    QVERIFY(!FrmRakiaMain->LBMainMenu.IfBuilt());
+    QVERIFY(!FrmRakiaMain->DialogAbout.IfBuilt());
     QVERIFY(!FrmRakiaMain->LBMainMenu->isVisible());
     QVERIFY(!FrmRakiaMain->DialogAbout->isVisible());
     QVERIFY(!FrmRakiaMain->DialogFon->isVisible());
