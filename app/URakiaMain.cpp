@@ -236,7 +236,6 @@ QFrame* TFrmRakiaMain::CreateAboutBox() {
     DialogFon->setObjectName(QStringLiteral("DialogFon"));
     DialogFon->setAttribute(Qt::WA_StyledBackground);
     DialogFon->hide();
-    DialogFon->setGeometry(rect());
 
     auto* about = new QFrame(this);
     about->setObjectName(QStringLiteral("DialogAbout"));
